@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "convert/display_geometry.h"
+#include "geometry/display_geometry.h"
 
 // Applies `value` to the geometry's width and height, or answers why it cannot be used.
 std::optional<std::string> ApplySize(const std::string& value, DisplayGeometry& geometry);

@@ -8,11 +8,11 @@
 #include <optional>
 #include <utility>
 
-#include "convert/display_fit.h"
-#include "convert/display_picture.h"
-#include "convert/output_file.h"
-#include "convert/output_name.h"
-#include "convert/preview.h"
+#include "geometry/display_fit.h"
+#include "geometry/display_picture.h"
+#include "output_files/output_file.h"
+#include "output_files/output_name.h"
+#include "read_back/preview.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "convert/compressed_stream.h"
-#include "convert/pixel_bytes.h"
+#include "writers/compressed_stream.h"
+#include "writers/pixel_bytes.h"
 #include "fuzz_check.h"
 #include "vandrel/decode.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/display_writers.h"
+#include "writers/display_writers.h"
 #include "fuzz_check.h"
 #include "memory_file.h"
 #include "picture_corner.h"

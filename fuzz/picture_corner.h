@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "convert/picture.h"
+#include "picture/picture.h"
 
 class PictureCorner final : public Picture {
 public:

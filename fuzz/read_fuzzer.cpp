@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bitmap/bitmap.h"
-#include "convert/display_writers.h"
+#include "writers/display_writers.h"
 #include "fuzz_check.h"
 #include "memory_file.h"
 #include "picture_corner.h"

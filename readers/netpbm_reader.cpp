@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "convert/picture.h"
+#include "picture/picture.h"
 #include "own_readers.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <new>
 #include <optional>
 
-#include "convert/turn.h"
+#include "geometry/turn.h"
 #include "early_end.h"
 #include "own_readers.h"
 #include "tiff_check.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "convert/picture.h"
+#include "picture/picture.h"
 
 namespace results {
 inline constexpr char kAborted[] = "Colour depth must be 24\r\nAborted";

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/fake_window.h"
-#include "convert/picture_files.h"
+#include "picture_files.h"
 #include "white_pixel.h"
 #include "window_command/conversion_command.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bitmap/bitmap.h"
-#include "convert/display_writers.h"
+#include "writers/display_writers.h"
 #include "qimage_compare.h"
 #include "suite_replay_main.h"
 #include "test_files.h"

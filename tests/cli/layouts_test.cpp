@@ -2,7 +2,7 @@
 // goes with a layout.
 #include <gtest/gtest.h>
 
-#include "convert/picture_files.h"
+#include "picture_files.h"
 #include "program_run.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "cli/run_command_line.h"
-#include "convert/picture_files.h"
+#include "picture_files.h"
 #include "program_run.h"
 #include "white_pixel.h"
 

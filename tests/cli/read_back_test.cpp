@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "convert/picture_files.h"
+#include "picture_files.h"
 #include "program_run.h"
 
 namespace {

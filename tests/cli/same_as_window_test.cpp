@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/fake_window.h"
-#include "convert/picture_files.h"
+#include "picture_files.h"
 #include "program_run.h"
 #include "white_pixel.h"
 #include "window_command/conversion_command.h"

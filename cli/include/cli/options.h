@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/display_geometry.h"
-#include "convert/display_writers.h"
+#include "geometry/display_geometry.h"
+#include "writers/display_writers.h"
 #include "readers/qt_decode.h"
 
 // How every picture of a run is to be converted.

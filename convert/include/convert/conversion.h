@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bitmap/bitmap.h"
-#include "display_geometry.h"
-#include "display_writers.h"
-#include "picture.h"
+#include "geometry/display_geometry.h"
+#include "writers/display_writers.h"
+#include "picture/picture.h"
 
 // Where the output goes.
 enum class OutputPlacement {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "convert/picture.h"
+#include "picture/picture.h"
 
 inline constexpr std::uint64_t kDefaultMemoryLimitMiB = 1024;
 // Qt takes its allocation limit in MiB as an int.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "convert/picture.h"
+#include "picture/picture.h"
 #include "qt_decode.h"
 
 // How files the module refuses are decoded: DecodeWithQt itself, or DecodeThroughModule.
