@@ -8,10 +8,10 @@
 #include <new>
 #include <vector>
 
+#include "geometry/turn.h"
 #include "output_files/output_file.h"
 #include "read_back/preview.h"
 #include "read_back/read_back.h"
-#include "geometry/turn.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "writers/compressed_stream.h"
-#include "writers/pixel_bytes.h"
 #include "fuzz_check.h"
 #include "vandrel/decode.h"
+#include "writers/compressed_stream.h"
+#include "writers/pixel_bytes.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bitmap/bitmap.h"
-#include "writers/display_writers.h"
 #include "fuzz_check.h"
 #include "memory_file.h"
 #include "picture_corner.h"
 #include "pipe_feed.h"
+#include "writers/display_writers.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cerrno>
 
-#include "writers/dither.h"
 #include "output_files/output_file.h"
 #include "picture/pixel_runs.h"
+#include "writers/dither.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "array_text_reader.h"
-#include "writers/pixel_bytes.h"
 #include "vandrel/decode.h"
+#include "writers/pixel_bytes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "picture/picture.h"
 #include "own_readers.h"
+#include "picture/picture.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <new>
 #include <optional>
 
-#include "geometry/turn.h"
 #include "early_end.h"
+#include "geometry/turn.h"
 #include "own_readers.h"
 #include "tiff_check.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "writers/display_writers.h"
 #include "output_buffer.h"
+#include "writers/display_writers.h"
 
 void AppendText(OutputBuffer& buffer, const char* text);
 

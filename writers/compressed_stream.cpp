@@ -13,8 +13,8 @@
 #include <new>
 #include <vector>
 
-#include "writers/pixel_bytes.h"
 #include "vandrel/decode.h"
+#include "writers/pixel_bytes.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "array_text.h"
-#include "writers/compressed_stream.h"
-#include "writers/dither.h"
 #include "output_buffer.h"
 #include "picture/pixel_runs.h"
 #include "pixel_text.h"
 #include "run_bytes.h"
+#include "writers/compressed_stream.h"
+#include "writers/dither.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "writers/pixel_layout.h"
 #include "picture/pixel_runs.h"
+#include "writers/pixel_layout.h"
 
 namespace run_bytes {
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bitmap/bitmap.h"
-#include "writers/display_writers.h"
 #include "qimage_compare.h"
 #include "suite_replay_main.h"
 #include "test_files.h"
+#include "writers/display_writers.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "read_back/preview.h"
 #include "picture_files.h"
+#include "read_back/preview.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "vandrel/decode.h"
 #include "writers/compressed_stream.h"
 #include "writers/pixel_bytes.h"
-#include "vandrel/decode.h"
 
 namespace {
 

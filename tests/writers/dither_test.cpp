@@ -6,9 +6,9 @@
 #include <array>
 #include <cmath>
 
-#include "writers/dither.h"
 #include "read_back/preview.h"
 #include "writer_fixture.h"
+#include "writers/dither.h"
 
 namespace {
 

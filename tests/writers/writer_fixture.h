@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "writers/display_writers.h"
 #include "picture_files.h"
+#include "writers/display_writers.h"
 
 class WriterFixture : public ::testing::Test {
 protected:

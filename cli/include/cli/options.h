@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "geometry/display_geometry.h"
-#include "writers/display_writers.h"
 #include "readers/qt_decode.h"
+#include "writers/display_writers.h"
 
 // How every picture of a run is to be converted.
 struct ConversionSettings {

@@ -10,8 +10,8 @@
 
 #include "bitmap/bitmap.h"
 #include "geometry/display_geometry.h"
-#include "writers/display_writers.h"
 #include "picture/picture.h"
+#include "writers/display_writers.h"
 
 // Where the output goes.
 enum class OutputPlacement {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "picture/picture.h"
 #include "geometry/turn.h"
+#include "picture/picture.h"
 
 class TurnedPicture final : public Picture {
 public:

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "bitmap/bitmap.h"
-#include "writers/display_writers.h"
-#include "picture/picture.h"
 #include "geometry/turn.h"
+#include "picture/picture.h"
+#include "writers/display_writers.h"
 
 // A channel after the trip to a display of the window's layout: cut to its 6 bits, then spread over
 // 0..255 again by repeating the top bits in the two freed low bits, so 63 shows as 255 and 0 as 0.
