@@ -18,15 +18,13 @@ Reason Refused(std::string problem) {
     return problem;
 }
 
-constexpr std::array kLayouts{
-    OptionChoice{"rgb666", "three bytes, each channel's 6 bits at the bottom (the default, as the window writes)",
-                 static_cast<int>(PixelLayout::Rgb666)},
-    OptionChoice{"rgb666-high", "three bytes, each channel's 6 bits at the top",
-                 static_cast<int>(PixelLayout::Rgb666High)},
-    OptionChoice{"rgb565", "two bytes of 5-bit red, 6-bit green, 5-bit blue, high byte first",
-                 static_cast<int>(PixelLayout::Rgb565)},
-    OptionChoice{"rgb565-le", "the same two bytes, low byte first", static_cast<int>(PixelLayout::Rgb565Le)},
-};
+// The layouts' names and help words are their rows in kPixelLayouts.
+constexpr auto kLayouts = [] {
+    std::array<OptionChoice, kPixelLayoutCount> choices{};
+    for (std::size_t i = 0; i < kPixelLayoutCount; ++i)
+        choices[i] = {kPixelLayouts[i].name, kPixelLayouts[i].meaning, static_cast<int>(kPixelLayouts[i].layout)};
+    return choices;
+}();
 constexpr std::array kCStyles{
     OptionChoice{"window", "the window's text: unsigned char bytes with the size prefix (the default)",
                  static_cast<int>(CStyle::Window)},
