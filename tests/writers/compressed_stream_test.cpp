@@ -17,7 +17,7 @@ namespace {
 
 // The firmware decoder is C and cannot read kPixelLayouts: a row it does not know, or a number it gives
 // other bytes a pixel, stops the build here.
-constexpr std::uint8_t kDecoderBytesPerPixel[] = VANDREL_LAYOUT_BYTES_PER_PIXEL;
+constexpr std::uint8_t kDecoderBytesPerPixel[] = {VANDREL_LAYOUT_BYTES_PER_PIXEL};
 static_assert(std::size(kDecoderBytesPerPixel) == VANDREL_LAYOUT_COUNT);
 static_assert(VANDREL_LAYOUT_COUNT == kPixelLayoutCount, "the decoder and kPixelLayouts know as many layouts");
 constexpr bool DecoderKnowsEveryRow() {

@@ -49,8 +49,7 @@ extern "C" {
 /* How many layouts there are, numbered from 0, and the bytes a pixel of each, in the order of their
  * numbers. */
 #define VANDREL_LAYOUT_COUNT 4
-#define VANDREL_LAYOUT_BYTES_PER_PIXEL \
-    { 3, 3, 2, 2 }
+#define VANDREL_LAYOUT_BYTES_PER_PIXEL 3, 3, 2, 2
 
 /* The stream's header: "VRLE", the format's version, the layout, the wiring (1: blue first), then the
  * height and the width, each high byte first. */
@@ -125,7 +124,7 @@ static int vandrel_decode_byte_(struct vandrel_decoder* d, uint8_t* out) {
     return VANDREL_DECODE_OK;
 }
 
-static const uint8_t vandrel_layout_bytes_[VANDREL_LAYOUT_COUNT] = VANDREL_LAYOUT_BYTES_PER_PIXEL;
+static const uint8_t vandrel_layout_bytes_[VANDREL_LAYOUT_COUNT] = {VANDREL_LAYOUT_BYTES_PER_PIXEL};
 
 static int vandrel_decode_header_(struct vandrel_decoder* d) {
     uint8_t h[VANDREL_STREAM_HEADER_SIZE];
