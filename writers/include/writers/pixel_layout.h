@@ -41,49 +41,20 @@ struct LayoutDescription {
     bool cWords;
 };
 
-// In the order of PixelLayout.
+// In the order of PixelLayout. Columns: layout, name, help words, stream number, bytes, low byte first,
+// first channel, green, last channel (bits, shift), words in C text.
+// clang-format off
 inline constexpr LayoutDescription kPixelLayouts[] = {
-    {PixelLayout::Rgb666,
-     "rgb666",
-     "three bytes, each channel's 6 bits at the bottom (the default, as the window writes)",
-     0,
-     3,
-     false,
-     {6, 16},
-     {6, 8},
-     {6, 0},
-     false},
-    {PixelLayout::Rgb666High,
-     "rgb666-high",
-     "three bytes, each channel's 6 bits at the top",
-     1,
-     3,
-     false,
-     {6, 18},
-     {6, 10},
-     {6, 2},
-     false},
-    {PixelLayout::Rgb565,
-     "rgb565",
-     "two bytes of 5-bit red, 6-bit green, 5-bit blue, high byte first",
-     2,
-     2,
-     false,
-     {5, 11},
-     {6, 5},
-     {5, 0},
-     true},
-    {PixelLayout::Rgb565Le,
-     "rgb565-le",
-     "the same two bytes, low byte first",
-     3,
-     2,
-     true,
-     {5, 11},
-     {6, 5},
-     {5, 0},
-     true},
+    {PixelLayout::Rgb666, "rgb666", "three bytes, each channel's 6 bits at the bottom (the default, as the window writes)",
+     0, 3, false, {6, 16}, {6, 8}, {6, 0}, false},
+    {PixelLayout::Rgb666High, "rgb666-high", "three bytes, each channel's 6 bits at the top",
+     1, 3, false, {6, 18}, {6, 10}, {6, 2}, false},
+    {PixelLayout::Rgb565, "rgb565", "two bytes of 5-bit red, 6-bit green, 5-bit blue, high byte first",
+     2, 2, false, {5, 11}, {6, 5}, {5, 0}, true},
+    {PixelLayout::Rgb565Le, "rgb565-le", "the same two bytes, low byte first",
+     3, 2, true, {5, 11}, {6, 5}, {5, 0}, true},
 };
+// clang-format on
 inline constexpr std::size_t kPixelLayoutCount = std::size(kPixelLayouts);
 
 constexpr const LayoutDescription& Describe(PixelLayout layout) {
