@@ -3,7 +3,7 @@
 #include "vandrel/decode.h"
 
 int main(void) {
-    static const uint8_t stream[] = {'V', 'R', 'L', 'E', 1, 2, 0, 0, 1, 0, 3, 0x81, 0x12, 0x34};
+    static const uint8_t stream[] = {'V', 'R', 'L', 'E', 2, 2, 0, 0, 1, 0, 3, 0x00, 0x12, 0x34, 0xC1};
     struct vandrel_decoder d;
     uint8_t row[6];
     if (vandrel_decode_open(&d, stream, sizeof stream) != 0 || d.width != 3 || d.bytes_per_pixel != 2) return 1;
