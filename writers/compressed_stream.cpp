@@ -91,7 +91,7 @@ int StepByte(const std::array<int, 3>& c) {
 // One row's facts the choice needs, each pixel's number beside its codes.
 struct RowFacts {
     std::vector<std::uint32_t> pixel, above;
-    std::vector<int> small, step;              // codes from the previous pixel, or -1
+    std::vector<int> small, step;  // codes from the previous pixel, or -1
     std::vector<std::uint32_t> smallEnd, stepEnd, runEnd, aboveEnd;
     std::vector<std::uint32_t> matchLength, matchFrom;  // the longest match and its source (row x width + x)
 };
@@ -120,8 +120,7 @@ void FindMatches(RowFacts& f, bool hasAbove) {
         const auto consider = [&](std::uint32_t from, bool above) {
             const std::vector<std::uint32_t>& source = above ? f.above : f.pixel;
             std::uint32_t n = 0;
-            while (x + n < width && from + n < width && source[from + n] == f.pixel[x + n] && n < kMatch.LongMax())
-                ++n;
+            while (x + n < width && from + n < width && source[from + n] == f.pixel[x + n] && n < kMatch.LongMax()) ++n;
             if (n > f.matchLength[x]) {
                 f.matchLength[x] = n;
                 f.matchFrom[x] = above ? width + from : from;
@@ -162,7 +161,8 @@ void Describe(RowFacts& f, const PixelNumbers& numbers, std::uint32_t previous, 
         const std::uint32_t before = x == 0 ? previous : f.pixel[x - 1];
         f.smallEnd[x] = f.small[x] < 0 ? x : f.smallEnd[x + 1];
         f.stepEnd[x] = f.step[x] < 0 ? x : f.stepEnd[x + 1];
-        f.runEnd[x] = f.pixel[x] != before ? x : (x + 1 < width && f.pixel[x + 1] == f.pixel[x] ? f.runEnd[x + 1] : x + 1);
+        f.runEnd[x] =
+            f.pixel[x] != before ? x : (x + 1 < width && f.pixel[x + 1] == f.pixel[x] ? f.runEnd[x + 1] : x + 1);
         f.aboveEnd[x] = !hasAbove || f.pixel[x] != f.above[x] ? x : f.aboveEnd[x + 1];
     }
     FindMatches(f, hasAbove);
@@ -308,8 +308,8 @@ private:
 };
 
 // Writes one row's chosen operations; answers whether it ended with rows left as they are.
-bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* bytes, unsigned bpp,
-            unsigned sameRows, StreamOut& out) {
+bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* bytes, unsigned bpp, unsigned sameRows,
+            StreamOut& out) {
     const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
     for (std::uint32_t x = 0; x < width;) {
         const Choice& c = planner.At(x);

@@ -2,6 +2,7 @@
 // reader, and the codes cut, corrupt, unknown and overlong streams and null arguments answer, without a
 // byte written past the row. Versions 1 and 2 alike.
 #define VANDREL_DECODE_IMPLEMENTATION
+#define VANDREL_DECODE_VERSION_1
 #include "vandrel/decode.h"
 
 #include <gtest/gtest.h>
@@ -171,8 +172,8 @@ TEST(Decode, AnswersACodeForWhatItCannotShow) {
         {"2: same rows past the picture", Stream(2, 0, 2, 1, {0x00, 1, 2, 0xF8, 1}, 2), 0, VANDREL_DECODE_E_CORRUPT},
         {"2: match before the row", Stream(2, 0, 1, 3, {0x00, 1, 2, 0xF0, 0x00, 0x02}, 2), 0, VANDREL_DECODE_E_CORRUPT},
         {"2: match of distance 0", Stream(2, 0, 1, 3, {0x00, 1, 2, 0xF0, 0x00, 0x00}, 2), 0, VANDREL_DECODE_E_CORRUPT},
-        {"2: match past the row above",
-         Stream(2, 0, 2, 3, {0x02, 1, 2, 3, 4, 5, 6, 0xF0, 0x80, 0x02}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"2: match past the row above", Stream(2, 0, 2, 3, {0x02, 1, 2, 3, 4, 5, 6, 0xF0, 0x80, 0x02}, 2), 0,
+         VANDREL_DECODE_E_CORRUPT},
         {"2: match above in the top row", Stream(2, 0, 1, 3, {0xF0, 0x80, 0x00}, 2), 0, VANDREL_DECODE_E_CORRUPT},
         {"2: small steps cut", Stream(2, 0, 1, 3, {0x42, 0x99}, 2), 0, VANDREL_DECODE_E_CUT},
         {"2: count's byte cut", Stream(2, 0, 1, 400, {0x3F}, 2), 0, VANDREL_DECODE_E_CUT},

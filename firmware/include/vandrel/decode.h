@@ -2,7 +2,8 @@
  *
  * One file, C99 and C++ alike, no allocation, nothing beyond <stdint.h> and <stddef.h>. Declarations
  * always; the implementation in the one source file that defines VANDREL_DECODE_IMPLEMENTATION before
- * including it. VANDREL_DECODE_NO_TEXTS leaves vandrel_decode_error()'s texts out (it then answers "").
+ * including it. VANDREL_DECODE_NO_TEXTS leaves vandrel_decode_error()'s texts out (it then answers "");
+ * VANDREL_DECODE_VERSION_1 adds reading streams of the first version.
  *
  * MAKING A STREAM
  *     vandrel-convert --layout rgb565 --compress rle --header --name logo -o logo.h logo.png
@@ -51,7 +52,7 @@
  * words. After a failure every call with that decoder answers the same code. Whatever the input, the
  * decoder reads no byte past `size` and writes no byte past width * bytes_per_pixel of the row.
  *
- * THE STREAM (VANDREL_STREAM_VERSION 2; version 1 is read too)
+ * THE STREAM (VANDREL_STREAM_VERSION 2)
  *   bytes 0..3   "VRLE"
  *   byte 4       version: 2 (1: the first version, see below)
  *   byte 5       layout: VANDREL_LAYOUT_* (0..3)
@@ -82,11 +83,12 @@
  * A step may not carry a channel out of its range, nor an operation run past its row; "above" and
  * the row above's matches cannot be in the top row.
  *
- * Version 1 (still read): the same header with byte 6 the wiring (0 or 1), then operations that run
- * on across rows: 0x00-0x7F a literal of n = b + 1 pixels; 0x80-0xFE a run of n = b - 0x7E copies of
- * the pixel that follows; 0xFF then 0x00-0x7F: n = b + 1 pixels as the row above; 0xFF then
- * 0x80 + (n-1 >> 8), n-1 & 0xFF: as the row above, n = 1..16384; 0xFF then 0xC0 + (n-1 >> 8),
- * n-1 & 0xFF and a pixel: a run of n = 1..16384.
+ * Version 1, read where VANDREL_DECODE_VERSION_1 is defined before the implementation (it costs code;
+ * otherwise such a stream answers VANDREL_DECODE_E_VERSION_1; vandrel-convert --decode reads it): the same header with
+ * byte 6 the wiring (0 or 1), then operations that run on across rows: 0x00-0x7F a literal of n = b + 1 pixels;
+ * 0x80-0xFE a run of n = b - 0x7E copies of the pixel that follows; 0xFF then 0x00-0x7F: n = b + 1 pixels as the row
+ * above; 0xFF then 0x80 + (n-1 >> 8), n-1 & 0xFF: as the row above, n = 1..16384; 0xFF then 0xC0 + (n-1 >> 8), n-1 &
+ * 0xFF and a pixel: a run of n = 1..16384.
  */
 #ifndef VANDREL_DECODE_H
 #define VANDREL_DECODE_H
@@ -99,14 +101,15 @@ extern "C" {
 #endif
 
 #define VANDREL_DECODE_OK 0
-#define VANDREL_DECODE_E_ARGUMENT (-1) /* a null decoder, data, reader or row */
-#define VANDREL_DECODE_E_MAGIC (-2)    /* the bytes are not a compressed stream */
-#define VANDREL_DECODE_E_VERSION (-3)  /* a later version of the format, or a flag of one */
-#define VANDREL_DECODE_E_LAYOUT (-4)   /* a pixel layout or wiring this decoder does not know */
-#define VANDREL_DECODE_E_CUT (-5)      /* the stream ends before the picture does */
-#define VANDREL_DECODE_E_CORRUPT (-6)  /* an operation the picture cannot hold */
-#define VANDREL_DECODE_E_DONE (-7)     /* every row has been decoded already */
-#define VANDREL_DECODE_E_TRAILING (-8) /* bytes follow the last pixel (answered by the last row) */
+#define VANDREL_DECODE_E_ARGUMENT (-1)  /* a null decoder, data, reader or row */
+#define VANDREL_DECODE_E_MAGIC (-2)     /* the bytes are not a compressed stream */
+#define VANDREL_DECODE_E_VERSION (-3)   /* a later version of the format, or a flag of one */
+#define VANDREL_DECODE_E_LAYOUT (-4)    /* a pixel layout or wiring this decoder does not know */
+#define VANDREL_DECODE_E_CUT (-5)       /* the stream ends before the picture does */
+#define VANDREL_DECODE_E_CORRUPT (-6)   /* an operation the picture cannot hold */
+#define VANDREL_DECODE_E_DONE (-7)      /* every row has been decoded already */
+#define VANDREL_DECODE_E_TRAILING (-8)  /* bytes follow the last pixel (answered by the last row) */
+#define VANDREL_DECODE_E_VERSION_1 (-9) /* the first version, read only with VANDREL_DECODE_VERSION_1 */
 
 /* The `layout` member: the pixel bytes each row holds. */
 #define VANDREL_LAYOUT_RGB666 0      /* three bytes, each channel's top six bits moved to the bottom */
@@ -193,20 +196,27 @@ static size_t vandrel_available_(struct vandrel_decoder* d) {
 }
 
 static int vandrel_byte_(struct vandrel_decoder* d, unsigned* out) {
-    if (!vandrel_available_(d)) return VANDREL_DECODE_E_CUT;
+    if (d->next_ == d->end_ && !vandrel_available_(d)) return VANDREL_DECODE_E_CUT;
     *out = *d->next_++;
     return VANDREL_DECODE_OK;
 }
 
+/* A pixel's number into the row, and back. */
+#define VANDREL_PUT_(p, v)                   \
+    do {                                     \
+        if (three) {                         \
+            (p)[0] = (uint8_t)((v) >> 16);   \
+            (p)[1] = (uint8_t)((v) >> 8);    \
+            (p)[2] = (uint8_t)(v);           \
+        } else {                             \
+            (p)[low] = (uint8_t)(v);         \
+            (p)[high] = (uint8_t)((v) >> 8); \
+        }                                    \
+    } while (0)
+
 static void vandrel_put_(const struct vandrel_decoder* d, uint8_t* p, uint32_t v) {
-    if (d->bytes_per_pixel == 3) {
-        p[0] = (uint8_t)(v >> 16);
-        p[1] = (uint8_t)(v >> 8);
-        p[2] = (uint8_t)v;
-    } else {
-        p[d->low_] = (uint8_t)v;
-        p[d->low_ ^ 1u] = (uint8_t)(v >> 8);
-    }
+    const unsigned three = d->bytes_per_pixel == 3, low = d->low_, high = low ^ 1u;
+    VANDREL_PUT_(p, v);
 }
 
 static uint32_t vandrel_get_(const struct vandrel_decoder* d, const uint8_t* p) {
@@ -214,21 +224,39 @@ static uint32_t vandrel_get_(const struct vandrel_decoder* d, const uint8_t* p) 
     return (uint32_t)p[d->low_ ^ 1u] << 8 | p[d->low_];
 }
 
+/* Copies `count` bytes forward, four at a time where it can; overlapping copies repeat the source. */
+static void vandrel_copy_(uint8_t* out, const uint8_t* in, size_t count) {
+    for (; count >= 4; count -= 4, out += 4, in += 4) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = in[3];
+    }
+    while (count--) *out++ = *in++;
+}
+
 /* Copies `count` bytes of the stream to `out`. */
 static int vandrel_copy_in_(struct vandrel_decoder* d, uint8_t* out, size_t count) {
     while (count != 0) {
         size_t n = vandrel_available_(d);
-        const uint8_t* in = d->next_;
         if (n == 0) return VANDREL_DECODE_E_CUT;
         if (n > count) n = count;
+        vandrel_copy_(out, d->next_, n);
+        out += n;
         count -= n;
         d->next_ += n;
-        while (n--) *out++ = *in++;
     }
     return VANDREL_DECODE_OK;
 }
 
 static const uint8_t vandrel_layout_bytes_[VANDREL_LAYOUT_COUNT] = {VANDREL_LAYOUT_BYTES_PER_PIXEL};
+
+/* A step as a number added to a pixel's number: channel changes c (each plus `bias`) at the shifts s. A
+ * change below zero wraps, which the sum undoes. */
+static uint32_t vandrel_step_(const uint8_t* s, unsigned c0, unsigned c1, unsigned c2, unsigned bias) {
+    return ((uint32_t)c0 << s[0]) + ((uint32_t)c1 << s[1]) + ((uint32_t)c2 << s[2]) -
+           (((uint32_t)1 << s[0]) + ((uint32_t)1 << s[1]) + ((uint32_t)1 << s[2])) * bias;
+}
 
 static int vandrel_header_(struct vandrel_decoder* d) {
     /* Where each channel's lowest bit sits in a pixel's number, by layout. */
@@ -240,7 +268,12 @@ static int vandrel_header_(struct vandrel_decoder* d) {
     if ((e = vandrel_copy_in_(d, h, sizeof h)) != 0) return e;
     for (i = 0; i < 4; ++i)
         if (h[i] != (uint8_t)VANDREL_STREAM_MAGIC[i]) return VANDREL_DECODE_E_MAGIC;
+#ifdef VANDREL_DECODE_VERSION_1
     if (h[4] < 1 || h[4] > VANDREL_STREAM_VERSION || (h[4] == 2 && h[6] > VANDREL_STREAM_FLAG_BLUE_FIRST))
+#else
+    if (h[4] == 1) return VANDREL_DECODE_E_VERSION_1;
+    if (h[4] != VANDREL_STREAM_VERSION || h[6] > VANDREL_STREAM_FLAG_BLUE_FIRST)
+#endif
         return VANDREL_DECODE_E_VERSION;
     if (h[5] >= VANDREL_LAYOUT_COUNT || h[6] > 1) return VANDREL_DECODE_E_LAYOUT;
     d->version = h[4];
@@ -250,27 +283,24 @@ static int vandrel_header_(struct vandrel_decoder* d) {
     d->low_ = (uint8_t)(h[5] == VANDREL_LAYOUT_RGB565_LE ? 0 : 1);
     d->height = (uint16_t)((unsigned)h[7] << 8 | h[8]);
     d->width = (uint16_t)((unsigned)h[9] << 8 | h[10]);
-    /* Each step as a number added to the pixel; a step of -1 wraps, which the sum undoes. */
     s = shifts[h[5]];
     for (i = 0; i < 16; ++i) {
         const unsigned c = vandrel_small_steps_[i];
-        d->steps_[i] = ((uint32_t)(c >> 4) << s[0]) + ((uint32_t)(c >> 2 & 3) << s[1]) + ((uint32_t)(c & 3) << s[2]) -
-                       ((uint32_t)1 << s[0]) - ((uint32_t)1 << s[1]) - ((uint32_t)1 << s[2]);
-        d->steps_[16 + i] = ((uint32_t)(i >> 1) << s[0]) + ((uint32_t)(i & 1) << (s[1] + 2)) -
-                            ((uint32_t)4 << s[0]) - ((uint32_t)4 << s[1]) - ((uint32_t)2 << s[2]);
-        d->steps_[32 + i] = ((uint32_t)(i >> 2) << s[1]) + ((uint32_t)(i & 3) << s[2]);
+        d->steps_[i] = vandrel_step_(s, c >> 4, c >> 2 & 3, c & 3, 1);
+        /* A step byte fffgggll: its high nibble fffg, its low nibble ggll, the -4, -4, -2 with the high. */
+        d->steps_[16 + i] = vandrel_step_(s, i >> 1, (i & 1) << 2, 0, 0) - vandrel_step_(s, 4, 4, 2, 0);
+        d->steps_[32 + i] = vandrel_step_(s, 0, i >> 2, i & 3, 0);
     }
     return VANDREL_DECODE_OK;
 }
 
 /* Clears the state, reads the header and leaves a failed decoder answering the failure's code. */
-static int vandrel_start_(struct vandrel_decoder* d) {
-    int e;
+static int vandrel_start_(struct vandrel_decoder* d, int e) {
     d->width = d->height = d->row_ = d->count_ = 0;
     d->bytes_per_pixel = d->layout = d->blue_first = d->version = d->op_ = 0;
     d->pixel_ = 0;
     d->status_ = 0;
-    e = vandrel_header_(d);
+    if (e == 0) e = vandrel_header_(d);
     if (e != 0) {
         d->width = d->height = 0;
         d->status_ = (int8_t)e;
@@ -281,15 +311,9 @@ static int vandrel_start_(struct vandrel_decoder* d) {
 int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t size) {
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = 0;
-    d->context_ = 0;
     d->next_ = d->end_ = data;
-    if (!data) {
-        d->status_ = VANDREL_DECODE_E_ARGUMENT;
-        d->width = d->height = 0;
-        return VANDREL_DECODE_E_ARGUMENT;
-    }
-    d->end_ = data + size;
-    return vandrel_start_(d);
+    if (data) d->end_ = data + size;
+    return vandrel_start_(d, data ? 0 : VANDREL_DECODE_E_ARGUMENT);
 }
 
 int vandrel_decode_open_reader(struct vandrel_decoder* d, size_t (*read)(void* context, uint8_t* buffer, size_t count),
@@ -298,51 +322,76 @@ int vandrel_decode_open_reader(struct vandrel_decoder* d, size_t (*read)(void* c
     d->read_ = read;
     d->context_ = context;
     d->next_ = d->end_ = d->buffer_;
-    if (!read) {
-        d->status_ = VANDREL_DECODE_E_ARGUMENT;
-        d->width = d->height = 0;
-        return VANDREL_DECODE_E_ARGUMENT;
+    return vandrel_start_(d, read ? 0 : VANDREL_DECODE_E_ARGUMENT);
+}
+
+/* The step loops, one for each byte order, each kept apart so that its few values stay in registers:
+ * from `in` to `stop`, a pixel a byte (steps) or two (small steps) from the number v before them. */
+#if defined(__GNUC__) || defined(__clang__)
+#define VANDREL_APART_ __attribute__((noinline))
+#else
+#define VANDREL_APART_
+#endif
+#define VANDREL_PUT_HIGH_FIRST_(p, v) ((p)[0] = (uint8_t)((v) >> 8), (p)[1] = (uint8_t)(v))
+#define VANDREL_PUT_LOW_FIRST_(p, v) ((p)[0] = (uint8_t)(v), (p)[1] = (uint8_t)((v) >> 8))
+#define VANDREL_PUT_THREE_(p, v) ((p)[0] = (uint8_t)((v) >> 16), (p)[1] = (uint8_t)((v) >> 8), (p)[2] = (uint8_t)(v))
+#define VANDREL_STEP_LOOPS_(name, put, bpp)                                                                      \
+    static VANDREL_APART_ uint32_t vandrel_small_##name##_(uint8_t* out, const uint8_t* in, const uint8_t* stop, \
+                                                           uint32_t v, const uint32_t* steps) {                  \
+        for (; in != stop; ++in, out += 2 * (bpp)) {                                                             \
+            const unsigned b = *in;                                                                              \
+            v += steps[b >> 4];                                                                                  \
+            put(out, v);                                                                                         \
+            v += steps[b & 15];                                                                                  \
+            put(out + (bpp), v);                                                                                 \
+        }                                                                                                        \
+        return v;                                                                                                \
+    }                                                                                                            \
+    static VANDREL_APART_ uint32_t vandrel_steps_##name##_(uint8_t* out, const uint8_t* in, const uint8_t* stop, \
+                                                           uint32_t v, const uint32_t* steps) {                  \
+        for (; in != stop; ++in, out += (bpp)) {                                                                 \
+            const unsigned b = *in;                                                                              \
+            v += steps[16 + (b >> 4)] + steps[32 + (b & 15)];                                                    \
+            put(out, v);                                                                                         \
+        }                                                                                                        \
+        return v;                                                                                                \
     }
-    return vandrel_start_(d);
-}
+VANDREL_STEP_LOOPS_(high_first, VANDREL_PUT_HIGH_FIRST_, 2)
+VANDREL_STEP_LOOPS_(low_first, VANDREL_PUT_LOW_FIRST_, 2)
+VANDREL_STEP_LOOPS_(three, VANDREL_PUT_THREE_, 3)
 
-/* A count: the low bits of `op` under `mask` plus `base`, and where they are all ones a byte more. */
-static int vandrel_count_(struct vandrel_decoder* d, unsigned op, unsigned mask, unsigned base, unsigned* n) {
-    unsigned more = 0;
-    int e;
-    if ((op & mask) == mask && (e = vandrel_byte_(d, &more)) != 0) return e;
-    *n = (op & mask) + base + more;
-    return VANDREL_DECODE_OK;
-}
+typedef uint32_t (*vandrel_step_loop_)(uint8_t* out, const uint8_t* in, const uint8_t* stop, uint32_t v,
+                                       const uint32_t* steps);
 
-/* Pixels stepped from the previous one by `n` payload bytes: two small steps a byte, or one step. */
+/* Pixels stepped from the previous one: `n` of them, two small steps a byte, or one step a byte. */
 static int vandrel_steps_(struct vandrel_decoder* d, uint8_t* out, unsigned n, int small) {
-    const uint32_t* const steps = d->steps_;
+    static const vandrel_step_loop_ loops[2][3] = {
+        {vandrel_steps_three_, vandrel_steps_low_first_, vandrel_steps_high_first_},
+        {vandrel_small_three_, vandrel_small_low_first_, vandrel_small_high_first_}};
     const unsigned bpp = d->bytes_per_pixel;
+    const vandrel_step_loop_ loop = loops[small != 0][bpp == 3 ? 0 : 1 + d->low_];
     uint32_t v = d->pixel_;
-    unsigned bytes = small ? (n + 1) >> 1 : n;
-    while (bytes != 0) {
-        size_t got = vandrel_available_(d);
+    while (n != 0) {
+        size_t got = d->next_ != d->end_ ? (size_t)(d->end_ - d->next_) : vandrel_available_(d);
         const uint8_t* in = d->next_;
         if (got == 0) return VANDREL_DECODE_E_CUT;
-        if (got > bytes) got = bytes;
-        bytes -= (unsigned)got;
-        d->next_ += got;
-        while (got--) {
-            const unsigned b = *in++;
-            if (small) {
-                v += steps[b >> 4];
+        if (small) {
+            /* Whole bytes here; an odd last pixel takes its byte's high nibble alone. */
+            if (got > n >> 1) got = n >> 1;
+            if (got == 0) {
+                v += d->steps_[*in >> 4];
                 vandrel_put_(d, out, v);
-                out += bpp;
-                if (--n == 0) break;
-                v += steps[b & 15];
-            } else {
-                v += steps[16 + (b >> 4)] + steps[32 + (b & 15)];
+                d->next_ = in + 1;
+                break;
             }
-            vandrel_put_(d, out, v);
-            out += bpp;
-            --n;
+            n -= 2 * (unsigned)got;
+        } else {
+            if (got > n) got = n;
+            n -= (unsigned)got;
         }
+        d->next_ = in + got;
+        v = loop(out, in, in + got, v, d->steps_);
+        out += got * bpp * (small ? 2 : 1);
     }
     d->pixel_ = v;
     return VANDREL_DECODE_OK;
@@ -353,7 +402,7 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
     const unsigned bpp = d->bytes_per_pixel;
     uint8_t* out = row;
     uint8_t* const end = row + (size_t)d->width * bpp;
-    unsigned op, n, far;
+    unsigned op, n, more, far;
     size_t bytes;
     int e;
     if (d->count_ != 0) {
@@ -361,7 +410,10 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
         return VANDREL_DECODE_OK;
     }
     while (out != end) {
-        if ((e = vandrel_byte_(d, &op)) != 0) return e;
+        if (d->next_ != d->end_)
+            op = *d->next_++;
+        else if ((e = vandrel_byte_(d, &op)) != 0)
+            return e;
         if (op == 0xF8) {
             if (d->row_ == 0) return VANDREL_DECODE_E_CORRUPT;
             if ((e = vandrel_byte_(d, &n)) != 0) return e;
@@ -370,15 +422,13 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
             return VANDREL_DECODE_OK;
         }
         if (op > 0xF8 || (op >> 5) == 5) return VANDREL_DECODE_E_CORRUPT;
-        if (op < 0x80)
-            e = vandrel_count_(d, op, 0x3F, 1, &n);
-        else if (op < 0xE0)
-            e = vandrel_count_(d, op, 0x1F, 1, &n);
-        else if (op < 0xF0)
-            e = vandrel_count_(d, op, 0x0F, 1, &n);
-        else
-            e = vandrel_count_(d, op, 0x07, 2, &n);
-        if (e != 0) return e;
+        /* The count: 6 bits below 0x80, 5 below 0xE0, 4 below 0xF0, then 3 (plus 2). */
+        more = op < 0x80 ? 0x3F : op < 0xE0 ? 0x1F : op < 0xF0 ? 0x0F : 0x07;
+        n = (op & more) + 1 + (op >= 0xF0);
+        if ((op & more) == more) {
+            if ((e = vandrel_byte_(d, &more)) != 0) return e;
+            n += more;
+        }
         bytes = (size_t)n * bpp;
         if (bytes > (size_t)(end - out)) return VANDREL_DECODE_E_CORRUPT;
         if (op < 0x40) {
@@ -388,25 +438,25 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
             out += bytes;
             continue;
         } else if (op < 0xE0) {
-            const uint32_t v = d->pixel_;
-            uint8_t* const stop = out + bytes;
-            uint8_t* p;
-            for (p = out; p != stop; p += bpp) vandrel_put_(d, p, v);
+            /* The previous pixel once, then copied on from itself. */
+            vandrel_put_(d, out, d->pixel_);
+            vandrel_copy_(out + bpp, out, bytes - bpp);
+            out += bytes;
+            continue;
         } else if (op < 0xF0) {
             if (d->row_ == 0) return VANDREL_DECODE_E_CORRUPT;
         } else {
             const uint8_t* from;
-            unsigned high, i;
-            if ((e = vandrel_byte_(d, &high)) != 0 || (e = vandrel_byte_(d, &far)) != 0) return e;
-            far |= (high & 0x7F) << 8;
-            if (high & 0x80) {
-                if (d->row_ == 0 || (size_t)far * bpp > (size_t)(end - out) - bytes) return VANDREL_DECODE_E_CORRUPT;
-                from = out + (size_t)far * bpp;
+            if ((e = vandrel_byte_(d, &more)) != 0 || (e = vandrel_byte_(d, &far)) != 0) return e;
+            far = (far | (more & 0x7F) << 8) * bpp;
+            if (more & 0x80) {
+                if (d->row_ == 0 || far > (size_t)(end - out) - bytes) return VANDREL_DECODE_E_CORRUPT;
+                from = out + far;
             } else {
-                if (far == 0 || (size_t)far * bpp > (size_t)(out - row)) return VANDREL_DECODE_E_CORRUPT;
-                from = out - (size_t)far * bpp;
+                if (far == 0 || far > (size_t)(out - row)) return VANDREL_DECODE_E_CORRUPT;
+                from = out - far;
             }
-            for (i = 0; i < bytes; ++i) out[i] = from[i];
+            vandrel_copy_(out, from, bytes);
         }
         out += bytes;
         d->pixel_ = vandrel_get_(d, out - bpp);
@@ -414,6 +464,7 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
     return VANDREL_DECODE_OK;
 }
 
+#ifdef VANDREL_DECODE_VERSION_1
 /* Version 1: reads the operation that covers the next pixel, `left` pixels before the picture's end. */
 static int vandrel_op_v1_(struct vandrel_decoder* d, uint32_t left) {
     unsigned b, c = 0;
@@ -461,6 +512,8 @@ static int vandrel_row_v1_(struct vandrel_decoder* d, uint8_t* row) {
     return VANDREL_DECODE_OK;
 }
 
+#endif
+
 int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) {
     int e;
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
@@ -470,7 +523,12 @@ int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) {
         return VANDREL_DECODE_E_ARGUMENT;
     }
     if (d->row_ >= d->height) return VANDREL_DECODE_E_DONE;
-    e = d->version == 1 ? vandrel_row_v1_(d, row) : vandrel_row_v2_(d, row);
+#ifdef VANDREL_DECODE_VERSION_1
+    if (d->version == 1)
+        e = vandrel_row_v1_(d, row);
+    else
+#endif
+        e = vandrel_row_v2_(d, row);
     if (e == 0 && d->row_ + 1 == d->height && (d->count_ != 0 || vandrel_available_(d) != 0))
         e = d->count_ != 0 && d->version != 1 ? VANDREL_DECODE_E_CORRUPT : VANDREL_DECODE_E_TRAILING;
     if (e != 0) {
@@ -496,6 +554,7 @@ const char* vandrel_decode_error(int code) {
     case VANDREL_DECODE_E_CORRUPT: return "the stream is corrupt";
     case VANDREL_DECODE_E_DONE: return "every row has been decoded";
     case VANDREL_DECODE_E_TRAILING: return "bytes follow the picture's last pixel";
+    case VANDREL_DECODE_E_VERSION_1: return "the first version of the compressed stream, which this decoder leaves out";
     default: return "an unknown code";
     }
 #endif
