@@ -7,6 +7,7 @@
 
 #include "picture_files.h"
 #include "program_run.h"
+#include "writers/pixel_layout.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ TEST(cli_read_back, shows_what_the_preview_shows) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
     WriteFileBytes(picture, SamplePicture());
-    for (const char* layout : {"rgb666", "rgb666-high", "rgb565", "rgb565-le"})
+    for (const LayoutDescription& row : kPixelLayouts)
         for (const char* wiring : {"", " --bgr", " --rotate 90 --flip vertical"})
             for (const char* dither : {"", " --dither"})
                 for (const char* format : {"", " --compress rle", " --header", " --header --compress rle",
                                            " --header --c-style stdint", " --header --c-style stdint --compress rle"}) {
-                    const std::string options = std::string("--layout ") + layout + wiring;
+                    const std::string options = "--layout " + std::string(row.name) + wiring;
                     SCOPED_TRACE(options + dither + format);
                     const ProgramRun convert =
                         RunProgram(dir, options + dither + format + " --preview preview.bmp -o out '" + picture + "'",
