@@ -64,9 +64,10 @@ function(vandrel_add_picture target)
     cmake_path(ABSOLUTE_PATH arg_OUTPUT BASE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} NORMALIZE
                OUTPUT_VARIABLE output)
   else()
-    # vandrel-convert's naming rule: the picture's file name with its last three characters replaced
-    # by the extension (logo.bmp gives logo.h, photo.jpeg photo.jh), here in the build folder.
-    cmake_path(GET picture_path FILENAME name)
+    # vandrel-convert's naming rule: the picture's file name (after the last backslash, colon or
+    # slash, on every platform) with its last three characters replaced by the extension (logo.bmp
+    # gives logo.h, photo.jpeg photo.jh), here in the build folder.
+    string(REGEX REPLACE "^.*[/\\:]" "" name "${picture_path}")
     string(LENGTH "${name}" length)
     if(length LESS 3)
       set(length 3)

@@ -163,9 +163,7 @@ std::string OutputPathFor(const ConversionRequest& request) {
     switch (request.placement) {
     case OutputPlacement::WorkingDirectory: return FormOutputName(request.picturePath, extension);
     case OutputPlacement::BesidePicture: {
-        const std::string& input = request.picturePath;
-        const std::size_t folderLength = input.size() - BareFileName(input).size();
-        return input.substr(0, folderLength) + FormOutputName(input, extension);
+        return std::string(PictureFolder(request.picturePath)) + FormOutputName(request.picturePath, extension);
     }
     case OutputPlacement::GivenPath: return request.outputPath;
     case OutputPlacement::StandardOutput: break;
