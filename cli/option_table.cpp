@@ -107,9 +107,14 @@ constexpr std::array kOptions{
     OptionRow{.longName = "name",
               .valueName = "IDENT",
               .needs = "a name for the array",
-              .help = "call the array of the .h text IDENT (a C identifier) instead of pic",
+              .help = "call the array of the .h text IDENT (a C identifier), for one picture; without it the "
+                      "array is pic, or with --c-style stdint named after the output file (logo.h: logo)",
               .check = ArrayNameProblem,
-              .set = Keep<Output, &OutputOptions::arrayName>},
+              .set = [](const OptionValue& value, ParsedArguments& p) -> Reason {
+                  p.line.settings.output.arrayName = value.text;
+                  p.line.settings.arrayNamed = true;
+                  return std::nullopt;
+              }},
     OptionRow{.longName = "dither",
               .help = "spread each pixel's rounding error over its neighbours (Floyd-Steinberg), so that "
                       "gradients do not band",
