@@ -67,6 +67,10 @@ struct TextWord {
     }
 };
 
+// Levels of at most this many bits are looked up two at a time, from a table of 4096 words; wider ones
+// (8 bits would make 65536 words, more than the compiler works out and than the cache holds) one at a time.
+inline constexpr unsigned kMostPairedBits = 6;
+
 // ",A,B" of the first two bytes of a channel-byte pixel, indexed by the two channels' levels: one
 // look-up and one 8-byte copy instead of two of each. Texts of 8 characters (",252,252") keep their
 // lengths aside.
@@ -137,8 +141,14 @@ struct DecimalPixel {
             constexpr run_bytes::ChannelByte b = run_bytes::ChannelOfByte(w, 1);
             constexpr run_bytes::ChannelByte c = run_bytes::ChannelOfByte(w, 2);
             constexpr unsigned kLevelBits = PairTexts<kLayout>::kLevelBits;
-            const unsigned pair = unsigned{rgb[a.channel]} >> a.down << kLevelBits | unsigned{rgb[b.channel]} >> b.down;
-            target = kPairTexts<kLayout>.Put(target, pair);
+            if constexpr (kLevelBits <= kMostPairedBits) {
+                const unsigned pair =
+                    unsigned{rgb[a.channel]} >> a.down << kLevelBits | unsigned{rgb[b.channel]} >> b.down;
+                target = kPairTexts<kLayout>.Put(target, pair);
+            } else {
+                target = kLevelTexts<kLayout>[rgb[a.channel] >> a.down].PutWithLength(target);
+                target = kLevelTexts<kLayout>[rgb[b.channel] >> b.down].PutWithLength(target);
+            }
             return kLevelTexts<kLayout>[rgb[c.channel] >> c.down].PutWithLength(target);
         } else {
             std::uint8_t bytes[4];

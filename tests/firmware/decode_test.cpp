@@ -128,7 +128,7 @@ TEST(Decode, AnswersACodeForWhatItCannotShow) {
         {"header cut", {'V', 'R', 'L', 'E', 1, 0}, VANDREL_DECODE_E_CUT, 0},
         {"other magic", {'V', 'R', 'L', 'F', 1, 0, 0, 0, 1, 0, 1, 0x00, 1, 2, 3}, VANDREL_DECODE_E_MAGIC, 0},
         {"later version", {'V', 'R', 'L', 'E', 2, 0, 0, 0, 1, 0, 1}, VANDREL_DECODE_E_VERSION, 0},
-        {"unknown layout", Stream(4, 0, 1, 1, {0x00, 1, 2}), VANDREL_DECODE_E_LAYOUT, 0},
+        {"unknown layout", Stream(VANDREL_LAYOUT_COUNT, 0, 1, 1, {0x00, 1, 2}), VANDREL_DECODE_E_LAYOUT, 0},
         {"unknown wiring", Stream(0, 2, 1, 1, {0x00, 1, 2, 3}), VANDREL_DECODE_E_LAYOUT, 0},
         {"no operations", Stream(0, 0, 1, 1, {}), 0, VANDREL_DECODE_E_CUT},
         {"literal cut in a pixel", Stream(0, 0, 1, 2, {0x01, 1, 2, 3, 4}), 0, VANDREL_DECODE_E_CUT},
