@@ -37,6 +37,7 @@ TEST(cli_layouts, golden_bytes_of_every_layout_and_wiring_in_both_formats) {
         {"--layout rgb565 --bgr", {0x33, 0x39, 0x87, 0xE0}},
         {"--layout rgb565-le", {0x26, 0xCB, 0xF0, 0x07}},
         {"--bgr --layout rgb565-le", {0x39, 0x33, 0xE0, 0x87}},
+        {"--layout rgb888 --bgr", {51, 102, 201, 131, 255, 7}},
     };
     const Bytes prefix{0, 1, 0, 2};
     for (const auto& [options, pixels] : cases) {
