@@ -32,6 +32,8 @@ ReadBackResult NewImage(std::uint32_t width, std::uint32_t height) {
 ReadBackResult ShowPixels(std::uint32_t width, std::uint32_t height, PixelLayout layout, bool blueFirst,
                           const std::uint8_t* pixels) {
     ReadBackResult result = NewImage(width, height);
+    result.layout = layout;
+    result.blueFirst = blueFirst;
     const std::size_t rowBytes = std::size_t{BytesPerPixel(layout)} * width;
     for (std::uint32_t y = 0; result.shown && y < height; ++y)
         ShowRow(result.shown.get(), y, layout, blueFirst, pixels + y * rowBytes);
@@ -60,6 +62,8 @@ ReadBackResult ShowCompressed(const std::uint8_t* bytes, std::size_t size) {
     // The decoder opens only the layouts it lists, and the tests hold that list to kPixelLayouts.
     const PixelLayout layout = LayoutOfStreamNumber(decoder.layout).value_or(PixelLayout::Rgb666);
     ReadBackResult result = NewImage(decoder.width, decoder.height);
+    result.layout = layout;
+    result.blueFirst = decoder.blue_first != 0;
     std::vector<std::uint8_t> row(std::size_t{decoder.bytes_per_pixel} * decoder.width);
     for (std::uint32_t y = 0; result.shown && y < decoder.height; ++y) {
         if ((code = vandrel_decode_row(&decoder, row.data())) != 0)
