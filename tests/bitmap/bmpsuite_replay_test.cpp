@@ -149,8 +149,8 @@ void ExerciseLoaded(const BitmapImage* image) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
     ASSERT_NE(sink, nullptr);
     const BitmapPicture picture(*image);
-    EXPECT_TRUE(WriteRawColourStream(picture, true, sink));
-    EXPECT_TRUE(WriteArrayText(picture, sink));
+    EXPECT_TRUE(WriteRawColourStream(picture, true, sink).Ok());
+    EXPECT_TRUE(WriteArrayText(picture, sink).Ok());
     std::fclose(sink);
 }
 

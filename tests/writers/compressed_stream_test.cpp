@@ -55,9 +55,9 @@ public:
 Bytes Encoded(const Picture& picture, PixelLayout layout, bool blueFirst) {
     Bytes stream;
     EXPECT_TRUE(EncodeCompressedStream(picture, layout, blueFirst, [&](const std::uint8_t* bytes, std::size_t n) {
-        stream.insert(stream.end(), bytes, bytes + n);
-        return true;
-    }));
+                    stream.insert(stream.end(), bytes, bytes + n);
+                    return true;
+                }).Ok());
     return stream;
 }
 
