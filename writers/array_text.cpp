@@ -79,8 +79,9 @@ void PutArrayTail(OutputBuffer& buffer, CStyle style, bool lineOpen, bool empty)
 IoResult WriteByteArrayText(ByteSource& source, std::uint16_t width, std::uint16_t height, const OutputOptions& options,
                             std::FILE* out) {
     const bool window = options.cStyle == CStyle::Window;
-    // The window's 18 numbers of six pixels, or 12 bytes as the stdint header writes three-byte pixels.
-    const unsigned perLine = window ? 18 : 12;
+    // The numbers of the window's six pixels of its own layout, or the stdint header's bytes.
+    const unsigned perLine = window ? pixel_text::kWindowPixelsPerLine * BytesPerPixel(PixelLayout::Rgb666)
+                                    : pixel_text::kStdintBytesPerLine;
     OutputBuffer buffer(out);
     PutArrayHead(buffer, options, false, width, height);
     std::uint8_t bytes[1024];
