@@ -22,7 +22,7 @@ std::string Numbers(const Bytes& bytes) {
 
 }  // namespace
 
-TEST(cli_layouts, golden_bytes_of_every_layout_and_wiring_in_both_formats) {
+TEST(CliLayouts, golden_bytes_of_every_layout_and_wiring_in_both_formats) {
     ScratchDir dir;
     const std::string picture = dir.file("two.bmp");
     WriteFileBytes(picture, PictureFile(2, 1, kTwoPixels));
@@ -54,7 +54,7 @@ TEST(cli_layouts, golden_bytes_of_every_layout_and_wiring_in_both_formats) {
     }
 }
 
-TEST(cli_layouts, sixteen_bit_text_breaks_after_twelve_numbers_under_its_own_name) {
+TEST(CliLayouts, sixteen_bit_text_breaks_after_twelve_numbers_under_its_own_name) {
     ScratchDir dir;
     const std::string picture = dir.file("seven.bmp");
     WriteFileBytes(picture, PictureFile(7, 1, std::vector<Colour>(7, kTwoPixels[0])));
@@ -65,7 +65,7 @@ TEST(cli_layouts, sixteen_bit_text_breaks_after_twelve_numbers_under_its_own_nam
               ",38,203 };\n");
 }
 
-TEST(cli_layouts, preview_shows_the_layouts_levels) {
+TEST(CliLayouts, preview_shows_the_layouts_levels) {
     ScratchDir dir;
     const std::string picture = dir.file("two.bmp");
     WriteFileBytes(picture, PictureFile(2, 1, kTwoPixels));

@@ -25,7 +25,7 @@ Bytes SamplePicture() {
     return PictureFile(13, 7, colours);
 }
 
-TEST(cli_read_back, shows_what_the_preview_shows) {
+TEST(CliReadBack, shows_what_the_preview_shows) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
     WriteFileBytes(picture, SamplePicture());
@@ -49,7 +49,7 @@ TEST(cli_read_back, shows_what_the_preview_shows) {
 
 // A compressed stream states its layout and wiring: turning it back for a panel mounted turned needs
 // only the turn, whatever layout the command line would default to.
-TEST(cli_read_back, compressed_streams_turn_back_in_their_own_layout) {
+TEST(CliReadBack, compressed_streams_turn_back_in_their_own_layout) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
     WriteFileBytes(picture, SamplePicture());
@@ -68,7 +68,7 @@ TEST(cli_read_back, compressed_streams_turn_back_in_their_own_layout) {
             }
 }
 
-TEST(cli_read_back, what_it_cannot_read_is_one_line_and_exit_1) {
+TEST(CliReadBack, what_it_cannot_read_is_one_line_and_exit_1) {
     const struct {
         const char* name;
         std::string bytes;

@@ -3,7 +3,7 @@
 
 #include "output_files/output_name.h"
 
-TEST(output_name, cuts_three_characters_and_appends_the_extension) {
+TEST(OutputName, cuts_three_characters_and_appends_the_extension) {
     EXPECT_EQ(FormOutputName("logo.bmp", "bmc"), "logo.bmc");
     EXPECT_EQ(FormOutputName("pic.bmp", "h"), "pic.h");
     EXPECT_EQ(FormOutputName("LOGO.BMP", "bmc"), "LOGO.bmc");
@@ -15,14 +15,14 @@ TEST(output_name, cuts_three_characters_and_appends_the_extension) {
     EXPECT_EQ(FormOutputName("", "h"), "h");
 }
 
-TEST(output_name, long_paths_are_not_cut) {
+TEST(OutputName, long_paths_are_not_cut) {
     const std::string folder(300, 'f');
     const std::string name(120, 'n');
     EXPECT_EQ(FormOutputName("/" + folder + "/" + name + ".bmp", "h"), name + ".h");
 }
 
 #ifdef _WIN32
-TEST(output_name, windows_paths_lose_folder_and_drive) {
+TEST(OutputName, windows_paths_lose_folder_and_drive) {
     EXPECT_EQ(FormOutputName("C:\\pics\\logo.bmp", "bmc"), "logo.bmc");
     EXPECT_EQ(FormOutputName("C:\\pics\\LOGO.BMP", "bmc"), "LOGO.bmc");
     EXPECT_EQ(FormOutputName("C:\\pics\\image.jpeg", "bmc"), "image.jbmc");
@@ -30,7 +30,7 @@ TEST(output_name, windows_paths_lose_folder_and_drive) {
     EXPECT_EQ(FormOutputName("C:/pics/abc", "h"), "h");
 }
 #else
-TEST(output_name, posix_paths_lose_their_folder_only) {
+TEST(OutputName, posix_paths_lose_their_folder_only) {
     EXPECT_EQ(FormOutputName("/home/me/pics/logo.bmp", "bmc"), "logo.bmc");
     EXPECT_EQ(FormOutputName("/pics/image.jpeg", "bmc"), "image.jbmc");
     EXPECT_EQ(FormOutputName("/pics/abc", "h"), "h");

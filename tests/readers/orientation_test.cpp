@@ -83,7 +83,7 @@ Bytes Expected(const std::vector<int>& order) {
     return rgb;
 }
 
-TEST(orientation, every_kind_with_an_exif_tag_turns_alike_unless_ignored) {
+TEST(Orientation, every_kind_with_an_exif_tag_turns_alike_unless_ignored) {
     const ScratchDir dir;
     for (std::uint8_t tag = 1; tag <= 8; ++tag) {
         for (const bool apply : {true, false}) {
