@@ -3,7 +3,7 @@
 
 #include "output_files/output_name.h"
 
-TEST(output_name, cuts_three_characters_and_appends_the_extension) {
+TEST(OutputName, cuts_three_characters_and_appends_the_extension) {
     EXPECT_EQ(FormOutputName("logo.bmp", "bmc"), "logo.bmc");
     EXPECT_EQ(FormOutputName("pic.bmp", "h"), "pic.h");
     EXPECT_EQ(FormOutputName("LOGO.BMP", "bmc"), "LOGO.bmc");
@@ -15,14 +15,14 @@ TEST(output_name, cuts_three_characters_and_appends_the_extension) {
     EXPECT_EQ(FormOutputName("", "h"), "h");
 }
 
-TEST(output_name, long_paths_are_not_cut) {
+TEST(OutputName, long_paths_are_not_cut) {
     const std::string folder(300, 'f');
     const std::string name(120, 'n');
     EXPECT_EQ(FormOutputName("/" + folder + "/" + name + ".bmp", "h"), name + ".h");
 }
 
 // The backslash, the colon and the slash end the folder on every platform, for names alike everywhere.
-TEST(output_name, backslash_colon_and_slash_end_the_folder_everywhere) {
+TEST(OutputName, backslash_colon_and_slash_end_the_folder_everywhere) {
     const std::pair<const char*, const char*> rows[] = {
         {"C:\\pics\\logo.bmp", "logo.bmc"},
         {"C:\\pics\\LOGO.BMP", "LOGO.bmc"},
@@ -39,7 +39,7 @@ TEST(output_name, backslash_colon_and_slash_end_the_folder_everywhere) {
 }
 
 // The folder an output beside its picture goes to is the one the file system sees.
-TEST(output_name, the_picture_folder_is_the_file_systems) {
+TEST(OutputName, the_picture_folder_is_the_file_systems) {
 #ifdef _WIN32
     const std::pair<const char*, const char*> rows[] = {
         {"C:\\pics\\logo.bmp", "C:\\pics\\"}, {"D:photo.bmp", "D:"}, {"pics/logo.bmp", "pics/"}, {"logo.bmp", ""}};
