@@ -162,9 +162,15 @@ LRESULT CALLBACK TMainForm::WindowProcedure(HWND window, UINT message, WPARAM wP
 
 LRESULT TMainForm::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        if (reinterpret_cast<HWND>(lParam) == Control("Button1") && HIWORD(wParam) == BN_CLICKED) Button1Click();
+    case WM_COMMAND: {
+        // Return reaches the window as IDOK from the keyboard handling; like the space bar, it presses
+        // the button that has the focus.
+        const bool returnOnButton = LOWORD(wParam) == IDOK && GetFocus() == Control("Button1");
+        if ((reinterpret_cast<HWND>(lParam) == Control("Button1") && HIWORD(wParam) == BN_CLICKED) || returnOnButton) {
+            Button1Click();
+        }
         return 0;
+    }
     case WM_CTLCOLORSTATIC:  // a read-only text box asks as a static text does
     case WM_CTLCOLOREDIT:
         if (reinterpret_cast<HWND>(lParam) == Control("Memo1") && memoBackground_) {

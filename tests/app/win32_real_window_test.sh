@@ -163,6 +163,38 @@ expect_output() {
   probe results "$1" || fail "the results box differs from the Linux window's after writing $1"
 }
 
+# The keyboard: Tab moves from "Convert BMP" through the results box and both check boxes back to
+# it; nothing typed changes the results box; Return on the button opens the dialog, and Escape there
+# cancels the press, which leaves the results box empty.
+focus_on() {
+  local shown
+  shown=$(probe focus) || fail "the window's focus was not found"
+  [ "$shown" = "$1" ] || fail "the focus is on '$shown', not on '$1'"
+}
+memo_shows() {
+  local shown
+  shown=$(probe memo) || fail "the results box was not found"
+  [ "$shown" = "$1" ] || fail "the results box shows '$shown', not '$1'"
+}
+memo_shows "Results:"
+focus_on "Button Convert BMP"
+for next in "Edit Results:" "Button Create .h file" "Button Add H+W" "Button Convert BMP"; do
+  xdotool key Tab
+  focus_on "$next"
+done
+xdotool key Tab
+xdotool type --delay 5 typed
+xdotool key Return ctrl+a Delete BackSpace ctrl+v ctrl+x
+memo_shows "Results:"
+xdotool key shift+Tab
+focus_on "Button Convert BMP"
+xdotool key Return
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open$' | head -n 1) || fail "Return did not press the button"
+wait_for 20 dialog_active || fail "the file dialog did not become active"
+xdotool key Escape
+wait_for 20 dialog_gone || fail "the file dialog is still on the screen after Escape"
+probe results || fail "the results box was not emptied by the cancelled press"
+
 convert_by_typed_path "bmp|bmp,All|unticked|Untitled|placed" pick
 expect_output white.bmc sized.bmc
 

@@ -4,6 +4,8 @@
 //        win32_window_probe results NAME     compares the results box, line by line, with what the
 //                                            Linux window shows after converting the white pixel to NAME
 //        win32_window_probe results          checks that the results box is empty, as a cancel leaves it
+//        win32_window_probe memo             prints the results box's text, each line break as "|"
+//        win32_window_probe focus            prints the class and text of the control that has the focus
 //        win32_window_probe dialog           prints "FILE_TYPE|EVERY,FILE_TYPE|ticked|NAME|PLACE" (or
 //                                            "unticked"); PLACE is "placed" where the dialog stands
 //                                            centred across the screen, a third of the free height down
@@ -78,6 +80,28 @@ int Results(const std::vector<std::string>& expected) {
 
 // Asked in the system's own characters: Wine carries a list item's ANSI text between processes as
 // if it were wide, cut at its first character.
+int Memo() {
+    const HWND window = WaitForWindow("TMainForm", "Vandrel");
+    const HWND memo = window ? FindWindowExA(window, nullptr, "Edit", nullptr) : nullptr;
+    if (!memo) return 1;
+    std::string shown;
+    for (const std::string& line : Lines(TextOf(memo))) shown += (shown.empty() ? "" : "|") + line;
+    std::printf("%s\n", shown.c_str());
+    return 0;
+}
+
+// The focus belongs to the window's thread, which is asked for it.
+int Focus() {
+    const HWND window = WaitForWindow("TMainForm", "Vandrel");
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!window || !GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread)) return 1;
+    char windowClass[64] = "";
+    if (thread.hwndFocus) GetClassNameA(thread.hwndFocus, windowClass, sizeof windowClass);
+    std::printf("%s %s\n", windowClass, thread.hwndFocus ? TextOf(thread.hwndFocus).c_str() : "(none)");
+    return 0;
+}
+
 std::string ListItem(HWND list, WPARAM index) {
     std::wstring item(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
     const LRESULT length = SendMessageW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()));
@@ -127,7 +151,9 @@ int main(int argc, char* argv[]) {
     if (argc == 2 && std::strcmp(argv[1], "frame") == 0) return Frame();
     if (argc == 3 && std::strcmp(argv[1], "results") == 0) return Results(WhitePixelResultLines(argv[2]));
     if (argc == 2 && std::strcmp(argv[1], "results") == 0) return Results({});
+    if (argc == 2 && std::strcmp(argv[1], "memo") == 0) return Memo();
+    if (argc == 2 && std::strcmp(argv[1], "focus") == 0) return Focus();
     if (argc == 2 && std::strcmp(argv[1], "dialog") == 0) return Dialog();
-    std::fputs("usage: win32_window_probe frame | results [OUTPUT_NAME] | dialog\n", stderr);
+    std::fputs("usage: win32_window_probe frame | results [OUTPUT_NAME] | memo | focus | dialog\n", stderr);
     return 2;
 }
