@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Drives the native Windows program under Wine as a person would, on a virtual X display with a window
 # manager: start it with a picture's path as an argument (which it ignores); check where its outer
-# frame stands; three times click "Convert BMP" at its stored place, type the picture's path into the
-# system's file dialog and press Return, clicking the check boxes between the presses; check each
-# output's bytes and the results box against what the Linux window shows, line for line; close the
-# window and check the exit code. The file dialog's file types, name, read-only box and place are read
-# by a helper run under the same Wine server: the first press picks "All" and ticks the box, which the
-# next showing keeps, while a later press that changes them is cancelled and changes nothing.
+# frame stands; walk its tab order and type into its results box; three times click "Convert BMP" at
+# its stored place, type the picture's path into the system's file dialog and press Return, clicking
+# the check boxes between the presses; check each output's bytes and the results box against what the
+# Linux window shows, line for line; close the window and check the exit code; start it again at 144
+# pixels per inch, where it is larger by half. What the window and the file dialog show (file types,
+# name, read-only box, place) is read by a helper run under the same Wine server: the first press picks
+# "All" and ticks the box, which the next showing keeps, while a later press that changes them is
+# cancelled and changes nothing.
 # Usage: win32_real_window_test.sh VANDREL_EXE PROBE_EXE PREFIX_FOLDER
 # The Wine prefix is PREFIX_FOLDER, made on first use, with Wine's own fonts in it. Exit 77 where Wine,
 # its fonts or the display tools are missing.
@@ -82,6 +84,12 @@ fi
 # "MS Sans Serif" and the dialog's fonts are Wine's own, which a new prefix does not hold.
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp -u "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
+# The screen's resolution, which the window's size follows: 96 pixels per inch, as the stored values.
+screen_dpi() {
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+    fail "the screen's resolution could not be set to $1 pixels per inch"
+}
+screen_dpi 96
 
 # Wine's console ends lines with CR LF.
 probe() { "$wine" "$probe_exe" "$@" | tr -d '\r'; }
@@ -224,4 +232,13 @@ wait_for 30 app_gone || fail "the program did not end after its window was close
 status=0
 wait "$app" || status=$?
 [ "$status" = 0 ] || fail "exit code $status; output: $(cat "$work/vandrel.log")"
+# At 144 pixels per inch the window draws itself half as large again, where it stood.
+screen_dpi 144
+"$wine" "$program" >"$work/vandrel.log" 2>&1 &
+app=$!
+pids+=("$app")
+timeout 60 xdotool search --sync --onlyvisible --name '^Vandrel$' >/dev/null || fail "the window did not appear at 144 dpi"
+frame=$(probe frame) || fail "the window was not found at 144 dpi"
+[ "$frame" = "789 134 362 282" ] || fail "at 144 dpi the outer frame is at '$frame', not at 789, 134 of 362 x 282"
+screen_dpi 96
 echo "win32_real_window_test: passed"
