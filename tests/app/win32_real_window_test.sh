@@ -225,6 +225,26 @@ convert_by_typed_path "All|bmp,All|ticked|Untitled|placed"
 expect_output white.bmc unsized.bmc
 [ -z "$(ls "$work/start")" ] || fail "output landed in the starting folder: $(ls "$work/start")"
 
+# A picture named in Cyrillic, chosen from the dialog's list of its folder (xdotool cannot type the
+# name into Wine): the window's ANSI calls carry it in UTF-8, and its output is named after it.
+mkdir "$work/named"
+cp "$input" "$work/named/белый.bmp"
+open_dialog "All|bmp,All|ticked|Untitled|placed"
+xdotool key alt+n
+xdotool type --delay 5 "Z:${work//\//\\}\\named\\"
+xdotool key Return
+# From the name field back to the list, and its first name, once the list holds it.
+pick_first_listed() {
+  xdotool key alt+n shift+Tab Home
+  [ "$(probe dialog)" = "All|bmp,All|ticked|белый.bmp|placed" ]
+}
+wait_for 20 pick_first_listed || fail "the file dialog shows '$(probe dialog)' instead of the Cyrillic name"
+xdotool key Return
+wait_for 20 dialog_gone || fail "the file dialog is still on the screen after Return"
+wait_for 20 cmp -s "$work/named/белый.bmc" "$work/unsized.bmc" ||
+  fail "белый.bmc was not written as expected: $(ls "$work/named")"
+probe results белый.bmc || fail "the results box differs from the Linux window's after writing белый.bmc"
+
 # Close the window as a desktop does, through the window manager.
 wmctrl -i -c "$window"
 app_gone() { ! kill -0 "$app" 2>/dev/null; }
