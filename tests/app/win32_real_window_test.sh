@@ -9,7 +9,7 @@
 # name, read-only box, place) is read by a helper run under the same Wine server: the first press picks
 # "All" and ticks the box, which the next showing keeps, while a later press that changes them is
 # cancelled and changes nothing.
-# Usage: win32_real_window_test.sh VANDREL_EXE PROBE_EXE PREFIX_FOLDER
+# Usage: win32_real_window_test.sh VANDREL_EXE PROBE_EXE PREFIX_FOLDER VERSION
 # The Wine prefix is PREFIX_FOLDER, made on first use, with Wine's own fonts in it. Exit 77 where Wine,
 # its fonts or the display tools are missing.
 set -euo pipefail
@@ -17,6 +17,7 @@ set -euo pipefail
 program=$(realpath "$1")
 probe_exe=$(realpath "$2")
 export WINEPREFIX=$3 WINEDEBUG=-all
+version=$4
 work=$(mktemp -d)
 pids=()
 
@@ -93,6 +94,11 @@ screen_dpi 96
 
 # Wine's console ends lines with CR LF.
 probe() { "$wine" "$probe_exe" "$@" | tr -d '\r'; }
+
+# The program carries its icon, one image of 32 x 32 in 16 colours, and its version.
+resources=$(probe resources "Z:${program//\//\\}") || fail "the program's resources were not read"
+[ "$resources" = "MAINICON 32x32 16 colours 4 bits, version $version" ] ||
+  fail "the program carries '$resources', not its icon of 32 x 32 in 16 colours and version $version"
 
 # A 1 x 1 picture of 24 bits per pixel whose pixel is white, and what each press must write from it:
 # the raw colour stream with the size prefix (height 0 1, width 0 1, then 63 63 63), the array text,

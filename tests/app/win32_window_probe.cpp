@@ -6,6 +6,8 @@
 //        win32_window_probe results          checks that the results box is empty, as a cancel leaves it
 //        win32_window_probe memo             prints the results box's text, each line break as "|"
 //        win32_window_probe focus            prints the class and text of the control that has the focus
+//        win32_window_probe resources EXE    prints the icon and the version that EXE carries:
+//                                            "MAINICON WIDTHxHEIGHT COLOURS colours BITS bits, version V"
 //        win32_window_probe dialog           prints "FILE_TYPE|EVERY,FILE_TYPE|ticked|NAME|PLACE" (or
 //                                            "unticked"); PLACE is "placed" where the dialog stands
 //                                            centred across the screen, a third of the free height down
@@ -102,6 +104,43 @@ int Focus() {
     return 0;
 }
 
+// The icon group's header and its entries, as an executable stores them.
+#pragma pack(push, 2)
+struct IconGroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitsPerPixel;
+    DWORD bytes;
+    WORD id;
+};
+struct IconGroup {
+    WORD reserved, type, count;
+    IconGroupEntry entries[1];
+};
+#pragma pack(pop)
+
+int Resources(const char* program) {
+    const HMODULE module = LoadLibraryExA(program, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const HRSRC found = module ? FindResourceA(module, "MAINICON", MAKEINTRESOURCEA(14)) : nullptr;  // RT_GROUP_ICON
+    const auto* group = found ? static_cast<const IconGroup*>(LockResource(LoadResource(module, found))) : nullptr;
+    if (!group || group->count != 1) {
+        std::fprintf(stderr, "win32_window_probe: %s carries no icon MAINICON of one image\n", program);
+        return 1;
+    }
+    const IconGroupEntry& icon = group->entries[0];
+    std::string version;
+    std::vector<char> information(GetFileVersionInfoSizeA(program, nullptr));
+    void* productVersion = nullptr;
+    UINT length = 0;
+    if (!information.empty() &&
+        GetFileVersionInfoA(program, 0, static_cast<DWORD>(information.size()), information.data()) &&
+        VerQueryValueA(information.data(), "\\StringFileInfo\\040904B0\\ProductVersion", &productVersion, &length)) {
+        version.assign(static_cast<const char*>(productVersion), length > 0 ? length - 1 : 0);
+    }
+    std::printf("MAINICON %dx%d %d colours %d bits, version %s\n", icon.width, icon.height, icon.colours,
+                icon.bitsPerPixel, version.empty() ? "(none)" : version.c_str());
+    return 0;
+}
+
 std::string ListItem(HWND list, WPARAM index) {
     std::wstring item(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
     const LRESULT length = SendMessageW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()));
@@ -153,7 +192,9 @@ int main(int argc, char* argv[]) {
     if (argc == 2 && std::strcmp(argv[1], "results") == 0) return Results({});
     if (argc == 2 && std::strcmp(argv[1], "memo") == 0) return Memo();
     if (argc == 2 && std::strcmp(argv[1], "focus") == 0) return Focus();
+    if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return Resources(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "dialog") == 0) return Dialog();
-    std::fputs("usage: win32_window_probe frame | results [OUTPUT_NAME] | memo | focus | dialog\n", stderr);
+    std::fputs("usage: win32_window_probe frame | results [OUTPUT_NAME] | memo | focus | resources EXE | dialog\n",
+               stderr);
     return 2;
 }
