@@ -95,10 +95,12 @@ screen_dpi 96
 # Wine's console ends lines with CR LF.
 probe() { "$wine" "$probe_exe" "$@" | tr -d '\r'; }
 
-# The program carries its icon, one image of 32 x 32 in 16 colours, and its version.
+# The program carries its icon, one image of 32 x 32 in 16 colours, its version, and a manifest that
+# asks for per-monitor DPI scaling (which Wine does not tell apart) and UTF-8 in its ANSI calls.
 resources=$(probe resources "Z:${program//\//\\}") || fail "the program's resources were not read"
-[ "$resources" = "MAINICON 32x32 16 colours 4 bits, version $version" ] ||
-  fail "the program carries '$resources', not its icon of 32 x 32 in 16 colours and version $version"
+expected="MAINICON 32x32 16 colours 4 bits, version $version, dpiAware true/pm, dpiAwareness PerMonitorV2, PerMonitor,"
+expected+=" activeCodePage UTF-8"
+[ "$resources" = "$expected" ] || fail "the program carries '$resources', not '$expected'"
 
 # A 1 x 1 picture of 24 bits per pixel whose pixel is white, and what each press must write from it:
 # the raw colour stream with the size prefix (height 0 1, width 0 1, then 63 63 63), the array text,

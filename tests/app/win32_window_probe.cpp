@@ -6,8 +6,10 @@
 //        win32_window_probe results          checks that the results box is empty, as a cancel leaves it
 //        win32_window_probe memo             prints the results box's text, each line break as "|"
 //        win32_window_probe focus            prints the class and text of the control that has the focus
-//        win32_window_probe resources EXE    prints the icon and the version that EXE carries:
-//                                            "MAINICON WIDTHxHEIGHT COLOURS colours BITS bits, version V"
+//        win32_window_probe resources EXE    prints the icon, the version and the settings of the
+//                                            manifest that EXE carries: "MAINICON WIDTHxHEIGHT COLOURS
+//                                            colours BITS bits, version V, dpiAware A, dpiAwareness D,
+//                                            activeCodePage C"
 //        win32_window_probe dialog           prints "FILE_TYPE|EVERY,FILE_TYPE|ticked|NAME|PLACE" (or
 //                                            "unticked"); PLACE is "placed" where the dialog stands
 //                                            centred across the screen, a third of the free height down
@@ -118,6 +120,14 @@ struct IconGroup {
 };
 #pragma pack(pop)
 
+// The text of the first element `name` of a manifest; "(none)" where it has none.
+std::string Setting(const std::string& manifest, const std::string& name) {
+    const std::size_t open = manifest.find("<" + name + " ");
+    const std::size_t start = open == std::string::npos ? open : manifest.find('>', open);
+    const std::size_t end = start == std::string::npos ? start : manifest.find("</" + name + ">", start);
+    return end == std::string::npos ? "(none)" : manifest.substr(start + 1, end - start - 1);
+}
+
 int Resources(const char* program) {
     const HMODULE module = LoadLibraryExA(program, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     const HRSRC found = module ? FindResourceA(module, "MAINICON", MAKEINTRESOURCEA(14)) : nullptr;  // RT_GROUP_ICON
@@ -136,8 +146,15 @@ int Resources(const char* program) {
         VerQueryValueA(information.data(), "\\StringFileInfo\\040904B0\\ProductVersion", &productVersion, &length)) {
         version.assign(static_cast<const char*>(productVersion), length > 0 ? length - 1 : 0);
     }
-    std::printf("MAINICON %dx%d %d colours %d bits, version %s\n", icon.width, icon.height, icon.colours,
-                icon.bitsPerPixel, version.empty() ? "(none)" : version.c_str());
+    const HRSRC manifestFound = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    const auto* manifestText =
+        manifestFound ? static_cast<const char*>(LockResource(LoadResource(module, manifestFound))) : nullptr;
+    const std::string manifest =
+        manifestText ? std::string(manifestText, SizeofResource(module, manifestFound)) : std::string();
+    std::printf("MAINICON %dx%d %d colours %d bits, version %s, dpiAware %s, dpiAwareness %s, activeCodePage %s\n",
+                icon.width, icon.height, icon.colours, icon.bitsPerPixel, version.empty() ? "(none)" : version.c_str(),
+                Setting(manifest, "dpiAware").c_str(), Setting(manifest, "dpiAwareness").c_str(),
+                Setting(manifest, "activeCodePage").c_str());
     return 0;
 }
 
