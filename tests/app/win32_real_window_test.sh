@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Drives the native Windows program under Wine as a person would, on a virtual X display with a window
-# manager: start it with a picture's path as an argument (which it ignores); check where its outer
-# frame stands; walk its tab order and type into its results box; three times click "Convert BMP" at
-# its stored place, type the picture's path into the system's file dialog and press Return, clicking
-# the check boxes between the presses; check each output's bytes and the results box against what the
-# Linux window shows, line for line; close the window and check the exit code; start it again at 144
-# pixels per inch, where it is larger by half. What the window and the file dialog show (file types,
-# name, read-only box, place) is read by a helper run under the same Wine server: the first press picks
-# "All" and ticks the box, which the next showing keeps, while a later press that changes them is
-# cancelled and changes nothing.
+# manager: check the icon, version and manifest it carries; start it with a picture's path as an
+# argument (which it ignores); check where its outer frame stands; walk its tab order and type into its
+# results box; three times click "Convert BMP" at its stored place, type the picture's path into the
+# system's file dialog and press Return, clicking the check boxes between the presses; pick a picture
+# named in Cyrillic from the dialog's list; check each output's bytes and the results box against what
+# the Linux window shows, line for line; close the window and check the exit code; start it again at
+# 144 pixels per inch, where it is larger by half. What the window and the file dialog show (file
+# types, name, read-only box, place) is read by a helper run under the same Wine server: the first
+# press picks "All" and ticks the box, which the next showing keeps, while a later press that changes
+# them is cancelled and changes nothing.
 # Usage: win32_real_window_test.sh VANDREL_EXE PROBE_EXE PREFIX_FOLDER VERSION
 # The Wine prefix is PREFIX_FOLDER, made on first use, with Wine's own fonts in it. Exit 77 where Wine,
 # its fonts or the display tools are missing.
