@@ -17,7 +17,8 @@ set -euo pipefail
 
 program=$(realpath "$1")
 probe_exe=$(realpath "$2")
-export WINEPREFIX=$3 WINEDEBUG=-all
+# No offer to install the .NET and HTML runtimes into a new prefix.
+export WINEPREFIX=$3 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 version=$4
 work=$(mktemp -d)
 pids=()
