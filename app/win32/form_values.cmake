@@ -163,6 +163,14 @@ foreach(tabstop IN LISTS tabstops)
          "    {\"${name}\", ControlKind::${kind}, ${rect}, ${text}, ${checked}, ${read_only}, ${colour}},\n")
 endforeach()
 
+# A control left out of the tab order would be left out of the window.
+string(REGEX MATCHALL "<widget class=\"Q(PushButton|CheckBox|PlainTextEdit)\"" shown_controls "${form}")
+list(LENGTH shown_controls shown_count)
+list(LENGTH tabstops tabstop_count)
+if(NOT shown_count EQUAL tabstop_count)
+  fail("${shown_count} controls, of which ${tabstop_count} are in the tab order")
+endif()
+
 # The file-open dialog.
 control_block(OpenDialog dialog_class dialog)
 if(NOT dialog_class STREQUAL "QFileDialog")
