@@ -15,7 +15,8 @@ public:
     Win32WindowOperations(OpenDialog& openDialog, HWND owner, HWND checkBox1, HWND checkBox2, HWND memo1);
 
     void SetOpenDialogFileName(const std::string& fileName) override;
-    // The chosen path comes in the code page of the program's ANSI calls, as fopen takes it.
+    // The chosen path comes in UTF-8: the manifest makes it the code page of the program's ANSI calls,
+    // so the dialog answers names in any script, as the conversion opens them.
     bool ExecuteOpenDialog(std::string& chosenPath) override;
     bool IsCheckBox1Checked() override;
     bool IsCheckBox2Checked() override;
