@@ -21,7 +21,7 @@ Bytes Header124(std::uint32_t width, std::uint32_t height, std::uint32_t dataOff
 
 }  // namespace
 
-TEST(large_bmp, files_past_2_gib_are_measured_and_sought_in_64_bits) {
+TEST(LargeBmp, files_past_2_gib_are_measured_and_sought_in_64_bits) {
     struct Row {
         const char* name;
         Bytes header;
