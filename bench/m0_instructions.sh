@@ -4,7 +4,8 @@
 #
 # How: bench/m0_harness.c, the decoder and the stream are linked by arm-none-eabi-gcc (-Os -mcpu=cortex-m0
 # -mthumb, no C library, no start files) into a static ELF that qemu-arm runs as a Linux program (its
-# Thumb code is the M0's; qemu's user mode does not take -cpu cortex-m0, its default CPU runs the same
+# Thumb code is the M0's; libgcc is linked for a decoder that divides, and its helpers count as the
+# decoder's; qemu's user mode does not take -cpu cortex-m0, its default CPU runs the same
 # instructions). `qemu-arm -singlestep -d exec,nochain` logs every instruction executed as one step;
 # the steps outside the harness's own _start are the decoder's. qemu's plugins are not built in
 # Debian's qemu-user-static, so this log is the counter.
@@ -30,7 +31,7 @@ count() {
     >"$work/m0/stream.s"
   arm-none-eabi-gcc -Os -mcpu=cortex-m0 -mthumb -std=c99 -ffreestanding -nostdlib -nostartfiles -static \
     -ffunction-sections -Wl,--gc-sections -Wl,-e,_start -I "$1" bench/m0_harness.c "$work/m0/stream.s" \
-    -o "$work/m0/decode.elf"
+    -lgcc -o "$work/m0/decode.elf"
   read -r start size < <(arm-none-eabi-nm -S "$work/m0/decode.elf" | awk '$4 == "_start" { print $1, $2 }')
   # Program counters are 8 lower-case hex digits in the log, so they compare as text.
   "$qemu" -singlestep -d exec,nochain "$work/m0/decode.elf" 2>&1 >/dev/null |

@@ -2,9 +2,11 @@
 // the display shows. Compressed streams go through the firmware decoder itself.
 #include "read_back/read_back.h"
 
+#include <optional>
 #include <string_view>
 
 #include "array_text_reader.h"
+#include "picture/picture.h"
 #include "vandrel/decode.h"
 #include "writers/pixel_bytes.h"
 
@@ -90,6 +92,37 @@ ReadBackResult ShowPrefixed(const std::uint8_t* bytes, std::size_t size, PixelLa
     return ShowPixels(width, height, layout, blueFirst, bytes + 4);
 }
 
+// The bytes of an array of 16-bit words in a word layout.
+Bytes WordBytes(const ArrayText& array, PixelLayout layout) {
+    Bytes bytes;
+    const bool lowFirst = Describe(layout).lowByteFirst;
+    for (std::uint16_t word : array.values) {
+        bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word : word >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word >> 8 : word));
+    }
+    return bytes;
+}
+
+// For words read without a word layout: the word layout to read them in, when every word layout
+// shows the same picture (a word is a pixel's value, whichever byte order memory gives it).
+std::optional<PixelLayout> OneWordPicture(const ArrayText& array, bool blueFirst) {
+    std::optional<PixelLayout> first;
+    Bytes firstShown;
+    for (const LayoutDescription& d : kPixelLayouts) {
+        if (!d.cWords) continue;
+        const Bytes bytes = WordBytes(array, d.layout);
+        Bytes shown(bytes.size() / 2 * 3);
+        ShownPixels(d.layout, blueFirst, bytes.data(), static_cast<std::uint32_t>(bytes.size() / 2), shown.data());
+        if (!first) {
+            first = d.layout;
+            firstShown = std::move(shown);
+        } else if (shown != firstShown) {
+            return std::nullopt;
+        }
+    }
+    return first;
+}
+
 ReadBackResult ShowArray(const ArrayText& array, PixelLayout layout, bool blueFirst) {
     Bytes bytes;
     if (!array.words) {
@@ -97,14 +130,14 @@ ReadBackResult ShowArray(const ArrayText& array, PixelLayout layout, bool blueFi
         if (IsCompressed(bytes.data(), bytes.size())) return ShowCompressed(bytes.data(), bytes.size());
         if (!array.width || !array.height) return ShowPrefixed(bytes.data(), bytes.size(), layout, blueFirst);
     } else {
-        if (!WritesCWords(layout)) return Failed("holds 16-bit words: give --layout " + WordLayoutNames());
-        for (std::uint16_t word : array.values) {
-            const bool lowFirst = Describe(layout).lowByteFirst;
-            bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word : word >> 8));
-            bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word >> 8 : word));
+        if (!WritesCWords(layout)) {
+            const std::optional<PixelLayout> wordLayout = OneWordPicture(array, blueFirst);
+            if (!wordLayout) return Failed("holds 16-bit words: give --layout " + WordLayoutNames());
+            layout = *wordLayout;
         }
+        bytes = WordBytes(array, layout);
     }
-    if (!array.width || !array.height || *array.width > 0xFFFF || *array.height > 0xFFFF)
+    if (!array.width || !array.height || *array.width > kLargestSide || *array.height > kLargestSide)
         return Failed("has no usable _WIDTH and _HEIGHT macros");
     if (bytes.size() != std::size_t{BytesPerPixel(layout)} * *array.width * *array.height)
         return Failed(Sized(bytes.size(), *array.width, *array.height, layout));

@@ -419,21 +419,30 @@ private:
 
 }  // namespace
 
-bool EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink) {
+IoResult EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink) {
     try {
         StreamOut out(sink);
         PutHeader(layout, blueFirst, picture.Width(), picture.Height(), out);
         Encoder(picture, layout, blueFirst).Encode(out);
-        return out.Finish();
+        if (!out.Finish()) return IoResult::Failed(IoFailure::Write, 0);
+        return {};
     } catch (const std::bad_alloc&) {
-        errno = ENOMEM;
-        return false;
+        return IoResult::OutOfMemory();
     }
 }
 
-bool WriteCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, std::FILE* out) {
-    const bool encoded = EncodeCompressedStream(
-        picture, layout, blueFirst,
-        [out](const std::uint8_t* bytes, std::size_t count) { return std::fwrite(bytes, 1, count, out) == count; });
-    return encoded && std::fflush(out) == 0;
+IoResult WriteCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, std::FILE* out) {
+    IoResult written;
+    const auto put = [out, &written](const std::uint8_t* bytes, std::size_t count) {
+        errno = 0;
+        if (std::fwrite(bytes, 1, count, out) == count) return true;
+        written = IoResult::Failed(IoFailure::Write, errno);
+        return false;
+    };
+    const IoResult encoded = EncodeCompressedStream(picture, layout, blueFirst, put);
+    if (!written.Ok()) return written;
+    if (!encoded.Ok()) return encoded;
+    errno = 0;
+    if (std::fflush(out) != 0) return IoResult::Failed(IoFailure::Write, errno);
+    return {};
 }

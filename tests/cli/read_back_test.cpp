@@ -25,7 +25,7 @@ Bytes SamplePicture() {
     return PictureFile(13, 7, colours);
 }
 
-TEST(cli_read_back, shows_what_the_preview_shows) {
+TEST(CliReadBack, shows_what_the_preview_shows) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
     WriteFileBytes(picture, SamplePicture());
@@ -49,15 +49,16 @@ TEST(cli_read_back, shows_what_the_preview_shows) {
 
 // A compressed stream states its layout and wiring: turning it back for a panel mounted turned needs
 // only the turn, whatever layout the command line would default to.
-TEST(cli_read_back, compressed_streams_turn_back_in_their_own_layout) {
+TEST(CliReadBack, compressed_streams_turn_back_in_their_own_layout) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
     WriteFileBytes(picture, SamplePicture());
     const std::string here = "cd '" + dir.path().string() + "' &&";
-    for (const char* layout : {"rgb666-high", "rgb565", "rgb565-le"})
+    for (const LayoutDescription& row : kPixelLayouts) {
+        if (row.layout == PixelLayout::Rgb666) continue;  // the default, which would hide a wrong one
         for (const char* wiring : {"", " --bgr"})
             for (const char* format : {" --compress rle", " --header --c-style stdint --compress rle"}) {
-                const std::string options = std::string("--layout ") + layout + wiring + format + " --rotate 90";
+                const std::string options = "--layout " + std::string(row.name) + wiring + format + " --rotate 90";
                 SCOPED_TRACE(options);
                 const ProgramRun convert =
                     RunProgram(dir, options + " --preview preview.bmp -o out '" + picture + "'", here);
@@ -66,19 +67,41 @@ TEST(cli_read_back, compressed_streams_turn_back_in_their_own_layout) {
                 ASSERT_EQ(back.exitCode, 0) << back.err;
                 EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp")));
             }
+    }
 }
 
-TEST(cli_read_back, what_it_cannot_read_is_one_line_and_exit_1) {
+// A stdint header of words holds each pixel's value, which both 16-bit layouts show alike: it reads
+// back without --layout.
+TEST(CliReadBack, words_read_back_without_their_layout) {
+    ScratchDir dir;
+    const std::string picture = dir.file("sample.bmp");
+    WriteFileBytes(picture, SamplePicture());
+    const std::string here = "cd '" + dir.path().string() + "' &&";
+    for (const char* layout : {"rgb565", "rgb565-le"})
+        for (const char* wiring : {"", " --bgr"}) {
+            SCOPED_TRACE(std::string(layout) + wiring);
+            const ProgramRun convert = RunProgram(dir,
+                                                  std::string("--header --c-style stdint --layout ") + layout + wiring +
+                                                      " --preview preview.bmp -o out.h '" + picture + "'",
+                                                  here);
+            ASSERT_EQ(convert.exitCode, 0) << convert.err;
+            const ProgramRun back = RunProgram(dir, std::string("--decode out.h -o back.bmp") + wiring, here);
+            ASSERT_EQ(back.exitCode, 0) << back.err;
+            EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp")));
+        }
+}
+
+TEST(CliReadBack, what_it_cannot_read_is_one_line_and_exit_1) {
     const struct {
         const char* name;
         std::string bytes;
     } cases[] = {
         {"raw stream of other sides", std::string("\0\2\0\2", 4) + std::string(11, '\1')},
         {"compressed stream cut", std::string("VRLE\1\2\0\0\2\0\2\x81\xF8", 13)},
-        {"compressed stream of a later version", std::string("VRLE\2\2\0\0\1\0\1\0\0\0", 14)},
+        {"compressed stream of a later version", std::string("VRLE\3\2\0\0\1\0\1\0\0\0", 14)},
         {"text without an array", "#define X 1\n"},
-        {"array of words in a three-byte layout",
-         "#define A_WIDTH 1\n#define A_HEIGHT 1\nstatic const uint16_t A[] = {0x1234};\n"},
+        {"array of words short of its sides",
+         "#define A_WIDTH 2\n#define A_HEIGHT 1\nstatic const uint16_t A[] = {0x1234};\n"},
         {"array value out of range", "const unsigned char pic[]={ 0,1,0,1,63,300,2 };\n"},
     };
     ScratchDir dir;

@@ -56,9 +56,9 @@ public:
 Bytes Encoded(const Picture& picture, PixelLayout layout, bool blueFirst) {
     Bytes stream;
     EXPECT_TRUE(EncodeCompressedStream(picture, layout, blueFirst, [&](const std::uint8_t* bytes, std::size_t n) {
-        stream.insert(stream.end(), bytes, bytes + n);
-        return true;
-    }));
+                    stream.insert(stream.end(), bytes, bytes + n);
+                    return true;
+                }).Ok());
     return stream;
 }
 
@@ -93,7 +93,7 @@ struct EncodedCase {
     Bytes stream;
 };
 
-TEST(CompressedStream, WritesTheBytesOfSmallPictures) {
+TEST(CompressedStream, writes_the_bytes_of_small_pictures) {
     MemoryPicture flat(200, 2);  // each row 130 black then 70 white pixels
     for (std::uint32_t y = 0; y < 2; ++y)
         for (std::uint32_t x = 130; x < 200; ++x) flat.Set(x, y, 255, 255, 255);
@@ -147,7 +147,7 @@ MemoryPicture Patterned(std::uint32_t width, std::uint32_t height) {
     return picture;
 }
 
-TEST(CompressedStream, DecodesToTheLayoutBytesInEveryLayout) {
+TEST(CompressedStream, decodes_to_the_layout_bytes_in_every_layout) {
     const std::pair<std::uint32_t, std::uint32_t> sides[] = {{300, 1}, {1, 300}, {7, 5}, {131, 9}};
     for (const LayoutDescription& row : kPixelLayouts)
         for (bool blueFirst : {false, true})
@@ -172,7 +172,7 @@ TEST(CompressedStream, DecodesToTheLayoutBytesInEveryLayout) {
             }
 }
 
-TEST(CompressedStream, NeverLargerThanTheRawBound) {
+TEST(CompressedStream, never_larger_than_the_raw_bound) {
     const std::uint32_t width = 150, height = 20;
     MemoryPicture flat(width, height), gradient(width, height), noise(width, height);
     std::mt19937 random(5);

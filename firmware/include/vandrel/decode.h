@@ -116,10 +116,11 @@ extern "C" {
 #define VANDREL_LAYOUT_RGB666_HIGH 1 /* three bytes, each channel's top six bits kept in place */
 #define VANDREL_LAYOUT_RGB565 2      /* a 16-bit value (r >> 3) << 11 | (g >> 2) << 5 | b >> 3, high byte first */
 #define VANDREL_LAYOUT_RGB565_LE 3   /* the same value, low byte first */
+#define VANDREL_LAYOUT_RGB888 4      /* three bytes, each channel whole */
 /* How many layouts there are, numbered from 0, and the bytes a pixel of each, in the order of their
  * numbers. */
-#define VANDREL_LAYOUT_COUNT 4
-#define VANDREL_LAYOUT_BYTES_PER_PIXEL 3, 3, 2, 2
+#define VANDREL_LAYOUT_COUNT 5
+#define VANDREL_LAYOUT_BYTES_PER_PIXEL 3, 3, 2, 2, 3
 
 #define VANDREL_STREAM_MAGIC "VRLE"
 #define VANDREL_STREAM_VERSION 2 /* the version written; 1 is read too */
@@ -259,8 +260,9 @@ static uint32_t vandrel_step_(const uint8_t* s, unsigned c0, unsigned c1, unsign
 }
 
 static int vandrel_header_(struct vandrel_decoder* d) {
-    /* Where each channel's lowest bit sits in a pixel's number, by layout. */
-    static const uint8_t shifts[VANDREL_LAYOUT_COUNT][3] = {{16, 8, 0}, {18, 10, 2}, {11, 5, 0}, {11, 5, 0}};
+    /* Where each channel's lowest bit sits in a pixel's number, by layout number. */
+    static const uint8_t shifts[VANDREL_LAYOUT_COUNT][3] = {
+        {16, 8, 0}, {18, 10, 2}, {11, 5, 0}, {11, 5, 0}, {16, 8, 0}};
     uint8_t h[VANDREL_STREAM_HEADER_SIZE];
     const uint8_t* s;
     unsigned i;

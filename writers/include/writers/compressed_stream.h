@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "picture/io_result.h"
 #include "picture/picture.h"
 #include "writers/pixel_layout.h"
 
@@ -16,9 +17,9 @@ using StreamSink = std::function<bool(const std::uint8_t* bytes, std::size_t cou
 
 // Encodes the picture (sides of at most 65535) in `layout`, as version 2. Each row's operations are
 // chosen for the fewest bytes that row takes, so a row is never larger than its raw pixels plus two
-// bytes of count per 319 pixels. Answers false when the sink refused bytes, or with errno ENOMEM
-// when the encoder's few rows of working memory could not be allocated.
-bool EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink);
+// bytes of count per 319 pixels. Answers a Write failure when the sink refused bytes, or Memory when
+// the encoder's few rows of working memory could not be allocated.
+IoResult EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink);
 
-// The same into a C stream.
-bool WriteCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, std::FILE* out);
+// The same into a C stream, flushed; a failed write carries the C library's reason.
+IoResult WriteCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, std::FILE* out);
