@@ -44,6 +44,13 @@ struct Rows {
     bool whole = false;                // every row decoded
 };
 
+// Every layout the decoder opens has its row in kPixelLayouts.
+PixelLayout LayoutOf(std::uint8_t number) {
+    const std::optional<PixelLayout> layout = LayoutOfStreamNumber(number);
+    FUZZ_CHECK(layout.has_value());
+    return layout.value_or(PixelLayout::Rgb666);
+}
+
 Rows DecodeAll(vandrel_decoder& d, int openCode) {
     Rows rows;
     rows.open = openCode;
@@ -54,8 +61,8 @@ Rows DecodeAll(vandrel_decoder& d, int openCode) {
         return rows;
     }
     rows.width = d.width, rows.height = d.height, rows.layout = d.layout, rows.blueFirst = d.blue_first;
-    FUZZ_CHECK(d.layout <= VANDREL_LAYOUT_RGB565_LE && d.blue_first <= 1);
-    FUZZ_CHECK(d.bytes_per_pixel == (d.layout < VANDREL_LAYOUT_RGB565 ? 3 : 2));
+    FUZZ_CHECK(d.layout < VANDREL_LAYOUT_COUNT && d.blue_first <= 1);
+    FUZZ_CHECK(d.bytes_per_pixel == BytesPerPixel(LayoutOf(d.layout)));
     const std::size_t rowBytes = std::size_t{d.width} * d.bytes_per_pixel;
     std::vector<std::uint8_t> row(rowBytes + kGuard, kGuardByte);
     std::uint64_t decoded = 0;
@@ -71,13 +78,6 @@ Rows DecodeAll(vandrel_decoder& d, int openCode) {
         rows.pixels.insert(rows.pixels.end(), row.begin(), row.begin() + static_cast<std::ptrdiff_t>(rowBytes));
     }
     return rows;
-}
-
-// Every layout the decoder opens has its row in kPixelLayouts.
-PixelLayout LayoutOf(std::uint8_t number) {
-    const std::optional<PixelLayout> layout = LayoutOfStreamNumber(number);
-    FUZZ_CHECK(layout.has_value());
-    return layout.value_or(PixelLayout::Rgb666);
 }
 
 class ShownPicture final : public Picture {

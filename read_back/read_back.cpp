@@ -2,12 +2,15 @@
 // the display shows. Compressed streams go through the firmware decoder itself.
 #include "read_back/read_back.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "array_text_reader.h"
 #include "picture/picture.h"
 #include "vandrel/decode.h"
+#include "writers/lz4_frame.h"
 #include "writers/pixel_bytes.h"
 
 namespace {
@@ -123,11 +126,23 @@ std::optional<PixelLayout> OneWordPicture(const ArrayText& array, bool blueFirst
     return first;
 }
 
+// An LZ4 frame of a raw colour stream with its size prefix, as --compress lz4 writes it.
+ReadBackResult ShowLz4(const std::uint8_t* bytes, std::size_t size, PixelLayout layout, bool blueFirst) {
+    // The largest raw stream: the prefix and 65535 x 65535 pixels of four bytes at most.
+    constexpr std::uint64_t kLargest = 4 + std::uint64_t{4} * 65535 * 65535;
+    std::string failure;
+    const std::optional<Bytes> plain =
+        Lz4Unframe(bytes, size, static_cast<std::size_t>(std::min<std::uint64_t>(kLargest, SIZE_MAX)), failure);
+    if (!plain) return Failed(failure);
+    return ShowPrefixed(plain->data(), plain->size(), layout, blueFirst);
+}
+
 ReadBackResult ShowArray(const ArrayText& array, PixelLayout layout, bool blueFirst) {
     Bytes bytes;
     if (!array.words) {
         bytes.assign(array.values.begin(), array.values.end());
         if (IsCompressed(bytes.data(), bytes.size())) return ShowCompressed(bytes.data(), bytes.size());
+        if (IsLz4Frame(bytes.data(), bytes.size())) return ShowLz4(bytes.data(), bytes.size(), layout, blueFirst);
         if (!array.width || !array.height) return ShowPrefixed(bytes.data(), bytes.size(), layout, blueFirst);
     } else {
         if (!WritesCWords(layout)) {
@@ -156,6 +171,7 @@ bool LooksLikeText(const Bytes& bytes) {
 
 ReadBackResult ReadOutputBack(const Bytes& bytes, PixelLayout layout, bool blueFirst) {
     if (IsCompressed(bytes.data(), bytes.size())) return ShowCompressed(bytes.data(), bytes.size());
+    if (IsLz4Frame(bytes.data(), bytes.size())) return ShowLz4(bytes.data(), bytes.size(), layout, blueFirst);
     if (!LooksLikeText(bytes)) return ShowPrefixed(bytes.data(), bytes.size(), layout, blueFirst);
     std::string failure;
     const std::optional<ArrayText> array =

@@ -101,11 +101,13 @@ struct RowFacts {
 void FindMatches(RowFacts& f, bool hasAbove) {
     const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
     if (width < 2) return;
-    constexpr unsigned kHashBits = 12;
-    std::vector<std::int32_t> headRow(1u << kHashBits, -1), headAbove(1u << kHashBits, -1);
+    // A table of about two entries a pixel, so that narrow rows do not clear a large one.
+    unsigned hashBits = 4;
+    while (hashBits < 12 && (1u << hashBits) < 2 * width) ++hashBits;
+    std::vector<std::int32_t> headRow(1u << hashBits, -1), headAbove(1u << hashBits, -1);
     std::vector<std::int32_t> chainRow(width, -1), chainAbove(width, -1);
-    const auto hash = [](std::uint32_t a, std::uint32_t b) {
-        return static_cast<std::uint32_t>((a * 2654435761u ^ b * 40503u) >> (32 - kHashBits)) & ((1u << kHashBits) - 1);
+    const auto hash = [hashBits](std::uint32_t a, std::uint32_t b) {
+        return static_cast<std::uint32_t>((a * 2654435761u ^ b * 40503u) >> (32 - hashBits));
     };
     // The row above, chained so that each chain runs from left to right.
     if (hasAbove)
