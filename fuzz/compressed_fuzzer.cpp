@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "fuzz_check.h"
+// The decoder compiled here, so that the fuzzer's instrumentation and the sanitizers see inside it (the
+// library's copy is then not linked).
+#define VANDREL_DECODE_IMPLEMENTATION
+#define VANDREL_DECODE_VERSION_1
 #include "vandrel/decode.h"
 #include "writers/compressed_stream.h"
 #include "writers/pixel_bytes.h"
