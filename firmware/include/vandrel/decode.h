@@ -30,7 +30,7 @@
  * rgb565 high byte first, rgb565-le low byte first, rgb666 and rgb666-high red (blue when wired blue
  * first), green, blue, one byte each.
  *
- * RAM: struct vandrel_decoder (at most 256 bytes; 252 on 32-bit targets) and the one row of
+ * RAM: struct vandrel_decoder (at most 256 bytes; 244 on 32-bit targets) and the one row of
  * width * bytes_per_pixel bytes. Nothing else: no heap, a few words of stack.
  *
  * AVR PROGRAM MEMORY: a stream in flash (PROGMEM) cannot be read through a plain pointer; give a
