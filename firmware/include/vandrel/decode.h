@@ -147,11 +147,11 @@ struct vandrel_decoder {
     uint8_t spare_;
     uint16_t row_;
     uint16_t count_; /* rows still to leave as they are; version 1: pixels left of the operation */
-    uint32_t pixel_; /* the previous pixel */
     const uint8_t* next_;
     const uint8_t* end_;
     size_t (*read_)(void* context, uint8_t* buffer, size_t count);
     void* context_;
+    uint32_t pixel_;     /* the previous pixel; the step loops find the steps right behind it */
     uint32_t steps_[48]; /* small steps [0, 16), steps by high nibble [16, 32) and low nibble [32, 48) */
     uint8_t buffer_[VANDREL_DECODE_BUFFER_SIZE];
 };
@@ -185,44 +185,40 @@ extern "C" {
 static const uint8_t vandrel_small_steps_[16] = {0x15, 0x11, 0x19, 0x16, 0x14, 0x05, 0x25, 0x29,
                                                  0x01, 0x1A, 0x10, 0x09, 0x21, 0x18, 0x12, 0x26};
 
-/* Makes bytes available at next_; answers how many, 0 at the end. */
-static size_t vandrel_available_(struct vandrel_decoder* d) {
-    if (d->next_ == d->end_ && d->read_) {
-        size_t got = d->read_(d->context_, d->buffer_, sizeof d->buffer_);
-        if (got > sizeof d->buffer_) got = 0;
+/* Makes at least `want` bytes available at next_ (fewer only at the end of the stream) and answers how
+ * many there are. A reader's buffer keeps the bytes it still holds and is filled up behind them. */
+static size_t vandrel_fill_(struct vandrel_decoder* d, size_t want) {
+    size_t have = (size_t)(d->end_ - d->next_), got, i;
+    if (d->read_ && have < want) {
+        for (i = 0; i < have; ++i) d->buffer_[i] = d->next_[i];
         d->next_ = d->buffer_;
-        d->end_ = d->buffer_ + got;
+        while (have < want && (got = d->read_(d->context_, d->buffer_ + have, sizeof d->buffer_ - have)) != 0 &&
+               got <= sizeof d->buffer_ - have)
+            have += got;
+        d->end_ = d->buffer_ + have;
     }
-    return (size_t)(d->end_ - d->next_);
+    return have;
 }
 
+#ifdef VANDREL_DECODE_VERSION_1
 static int vandrel_byte_(struct vandrel_decoder* d, unsigned* out) {
-    if (d->next_ == d->end_ && !vandrel_available_(d)) return VANDREL_DECODE_E_CUT;
+    if (!vandrel_fill_(d, 1)) return VANDREL_DECODE_E_CUT;
     *out = *d->next_++;
     return VANDREL_DECODE_OK;
 }
+#endif
 
-/* A pixel's number into the row, and back. */
-#define VANDREL_PUT_(p, v)                   \
-    do {                                     \
-        if (three) {                         \
-            (p)[0] = (uint8_t)((v) >> 16);   \
-            (p)[1] = (uint8_t)((v) >> 8);    \
-            (p)[2] = (uint8_t)(v);           \
-        } else {                             \
-            (p)[low] = (uint8_t)(v);         \
-            (p)[high] = (uint8_t)((v) >> 8); \
-        }                                    \
-    } while (0)
-
+/* A pixel's number into the row in the layout's byte order, and back. */
 static void vandrel_put_(const struct vandrel_decoder* d, uint8_t* p, uint32_t v) {
-    const unsigned three = d->bytes_per_pixel == 3, low = d->low_, high = low ^ 1u;
-    VANDREL_PUT_(p, v);
+    if (d->bytes_per_pixel == 3) *p++ = (uint8_t)(v >> 16);
+    p[d->low_ ^ 1u] = (uint8_t)(v >> 8);
+    p[d->low_] = (uint8_t)v;
 }
 
 static uint32_t vandrel_get_(const struct vandrel_decoder* d, const uint8_t* p) {
-    if (d->bytes_per_pixel == 3) return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
-    return (uint32_t)p[d->low_ ^ 1u] << 8 | p[d->low_];
+    uint32_t v = 0;
+    if (d->bytes_per_pixel == 3) v = (uint32_t)*p++ << 16;
+    return v | (uint32_t)p[d->low_ ^ 1u] << 8 | p[d->low_];
 }
 
 /* Copies `count` bytes forward, four at a time where it can; overlapping copies repeat the source. */
@@ -239,7 +235,7 @@ static void vandrel_copy_(uint8_t* out, const uint8_t* in, size_t count) {
 /* Copies `count` bytes of the stream to `out`. */
 static int vandrel_copy_in_(struct vandrel_decoder* d, uint8_t* out, size_t count) {
     while (count != 0) {
-        size_t n = vandrel_available_(d);
+        size_t n = vandrel_fill_(d, 1);
         if (n == 0) return VANDREL_DECODE_E_CUT;
         if (n > count) n = count;
         vandrel_copy_(out, d->next_, n);
@@ -252,19 +248,12 @@ static int vandrel_copy_in_(struct vandrel_decoder* d, uint8_t* out, size_t coun
 
 static const uint8_t vandrel_layout_bytes_[VANDREL_LAYOUT_COUNT] = {VANDREL_LAYOUT_BYTES_PER_PIXEL};
 
-/* A step as a number added to a pixel's number: channel changes c (each plus `bias`) at the shifts s. A
- * change below zero wraps, which the sum undoes. */
-static uint32_t vandrel_step_(const uint8_t* s, unsigned c0, unsigned c1, unsigned c2, unsigned bias) {
-    return ((uint32_t)c0 << s[0]) + ((uint32_t)c1 << s[1]) + ((uint32_t)c2 << s[2]) -
-           (((uint32_t)1 << s[0]) + ((uint32_t)1 << s[1]) + ((uint32_t)1 << s[2])) * bias;
-}
-
 static int vandrel_header_(struct vandrel_decoder* d) {
     /* Where each channel's lowest bit sits in a pixel's number, by layout number. */
     static const uint8_t shifts[VANDREL_LAYOUT_COUNT][3] = {
         {16, 8, 0}, {18, 10, 2}, {11, 5, 0}, {11, 5, 0}, {16, 8, 0}};
     uint8_t h[VANDREL_STREAM_HEADER_SIZE];
-    const uint8_t* s;
+    uint32_t u0, u1, u2;
     unsigned i;
     int e;
     if ((e = vandrel_copy_in_(d, h, sizeof h)) != 0) return e;
@@ -285,13 +274,17 @@ static int vandrel_header_(struct vandrel_decoder* d) {
     d->low_ = (uint8_t)(h[5] == VANDREL_LAYOUT_RGB565_LE ? 0 : 1);
     d->height = (uint16_t)((unsigned)h[7] << 8 | h[8]);
     d->width = (uint16_t)((unsigned)h[9] << 8 | h[10]);
-    s = shifts[h[5]];
+    /* A step is a number added to a pixel's number: each channel's change times its unit, a change below
+     * zero wrapping, which the sum undoes. */
+    u0 = (uint32_t)1 << shifts[h[5]][0];
+    u1 = (uint32_t)1 << shifts[h[5]][1];
+    u2 = (uint32_t)1 << shifts[h[5]][2];
     for (i = 0; i < 16; ++i) {
         const unsigned c = vandrel_small_steps_[i];
-        d->steps_[i] = vandrel_step_(s, c >> 4, c >> 2 & 3, c & 3, 1);
+        d->steps_[i] = (c >> 4) * u0 + (c >> 2 & 3) * u1 + (c & 3) * u2 - u0 - u1 - u2;
         /* A step byte fffgggll: its high nibble fffg, its low nibble ggll, the -4, -4, -2 with the high. */
-        d->steps_[16 + i] = vandrel_step_(s, i >> 1, (i & 1) << 2, 0, 0) - vandrel_step_(s, 4, 4, 2, 0);
-        d->steps_[32 + i] = vandrel_step_(s, 0, i >> 2, i & 3, 0);
+        d->steps_[16 + i] = (i >> 1) * u0 + (i & 1) * 4 * u1 - 4 * u0 - 4 * u1 - 2 * u2;
+        d->steps_[32 + i] = (i >> 2) * u1 + (i & 3) * u2;
     }
     return VANDREL_DECODE_OK;
 }
@@ -327,142 +320,230 @@ int vandrel_decode_open_reader(struct vandrel_decoder* d, size_t (*read)(void* c
     return vandrel_start_(d, read ? 0 : VANDREL_DECODE_E_ARGUMENT);
 }
 
-/* The step loops, one for each byte order, each kept apart so that its few values stay in registers:
- * from `in` to `stop`, a pixel a byte (steps) or two (small steps) from the number v before them. */
+/* The step loops, for two-byte pixels (written high byte first) and three-byte ones, each kept apart so
+ * that its few values stay in registers: `n` pixels from the number v before them, two a byte (small
+ * steps, an odd last one from its byte's high nibble) or one a byte (steps). */
 #if defined(__GNUC__) || defined(__clang__)
 #define VANDREL_APART_ __attribute__((noinline))
 #else
 #define VANDREL_APART_
 #endif
-#define VANDREL_PUT_HIGH_FIRST_(p, v) ((p)[0] = (uint8_t)((v) >> 8), (p)[1] = (uint8_t)(v))
-#define VANDREL_PUT_LOW_FIRST_(p, v) ((p)[0] = (uint8_t)(v), (p)[1] = (uint8_t)((v) >> 8))
+#define VANDREL_PUT_TWO_(p, v) ((p)[0] = (uint8_t)((v) >> 8), (p)[1] = (uint8_t)(v))
 #define VANDREL_PUT_THREE_(p, v) ((p)[0] = (uint8_t)((v) >> 16), (p)[1] = (uint8_t)((v) >> 8), (p)[2] = (uint8_t)(v))
-#define VANDREL_STEP_LOOPS_(name, put, bpp)                                                                      \
-    static VANDREL_APART_ uint32_t vandrel_small_##name##_(uint8_t* out, const uint8_t* in, const uint8_t* stop, \
-                                                           uint32_t v, const uint32_t* steps) {                  \
-        for (; in != stop; ++in, out += 2 * (bpp)) {                                                             \
-            const unsigned b = *in;                                                                              \
-            v += steps[b >> 4];                                                                                  \
-            put(out, v);                                                                                         \
-            v += steps[b & 15];                                                                                  \
-            put(out + (bpp), v);                                                                                 \
-        }                                                                                                        \
-        return v;                                                                                                \
-    }                                                                                                            \
-    static VANDREL_APART_ uint32_t vandrel_steps_##name##_(uint8_t* out, const uint8_t* in, const uint8_t* stop, \
-                                                           uint32_t v, const uint32_t* steps) {                  \
-        for (; in != stop; ++in, out += (bpp)) {                                                                 \
-            const unsigned b = *in;                                                                              \
-            v += steps[16 + (b >> 4)] + steps[32 + (b & 15)];                                                    \
-            put(out, v);                                                                                         \
-        }                                                                                                        \
-        return v;                                                                                                \
+
+/* On Thumb-1 (Cortex-M0, M0+, M1, M23's baseline) the inner loops are written out by hand: compilers spill
+ * their values to the stack there, which doubles the instructions a pixel takes. Elsewhere C does well. The
+ * loops run over k bytes at e - k .. e, indexed by i from -k up to 0. */
+#if defined(__GNUC__) && !defined(__clang__) && defined(__thumb__) && !defined(__thumb2__) && \
+    !defined(VANDREL_DECODE_PLAIN_C)
+#define VANDREL_THUMB1_ 1
+#define VANDREL_ASM_PUT_TWO_(o) "lsrs %[t], %[v], #8\n strb %[t], [%[out], #" #o "]\n strb %[v], [%[out], #" #o "+1]\n"
+#define VANDREL_ASM_PUT_THREE_(o)                                                     \
+    "strb %[v], [%[out], #" #o "+2]\n lsrs %[t], %[v], #8\n strb %[t], [%[out], #" #o \
+    "+1]\n lsrs %[t], %[v], #16\n"                                                    \
+    " strb %[t], [%[out], #" #o "]\n"
+/* Two pixels a byte: steps[high nibble], then steps[low nibble]. */
+#define VANDREL_ASM_SMALL_(put, bpp) \
+    "1: ldrb %[b], [%[e], %[i]]\n lsrs %[t], %[b], #4\n lsls %[t], %[t], #2\n ldr %[t], [%[s], %[t]]\n"   \
+    " adds %[v], %[v], %[t]\n" put(0) " lsls %[b], %[b], #28\n lsrs %[b], %[b], #26\n"                   \
+    " ldr %[b], [%[s], %[b]]\n adds %[v], %[v], %[b]\n" put(bpp) " adds %[out], #2*" #bpp "\n"          \
+    " adds %[i], #1\n bne 1b\n"
+/* A pixel a byte: steps[16 + high nibble] + steps[32 + low nibble], s pointing at steps + 16. */
+#define VANDREL_ASM_STEPS_(put, bpp)                                                                    \
+    "1: ldrb %[b], [%[e], %[i]]\n lsrs %[t], %[b], #4\n lsls %[t], %[t], #2\n ldr %[t], [%[s], %[t]]\n" \
+    " adds %[v], %[v], %[t]\n lsls %[b], %[b], #28\n lsrs %[b], %[b], #26\n adds %[b], #64\n"           \
+    " ldr %[b], [%[s], %[b]]\n adds %[v], %[v], %[b]\n" put(0) " adds %[out], #" #bpp                   \
+                                                               "\n"                                     \
+                                                               " adds %[i], #1\n bne 1b\n"
+#define VANDREL_ASM_LOOP_(code, k, steps)                                                        \
+    do {                                                                                         \
+        const uint8_t* const e = in + (k);                                                       \
+        int i = -(int)(k);                                                                       \
+        unsigned b, t;                                                                           \
+        __asm__ volatile(".syntax unified\n" code ".syntax divided\n"                            \
+                         : [v] "+l"(v), [out] "+l"(out), [i] "+l"(i), [b] "=&l"(b), [t] "=&l"(t) \
+                         : [e] "l"(e), [s] "l"(steps)                                            \
+                         : "cc", "memory");                                                      \
+        in = e;                                                                                  \
+    } while (0)
+#else
+#define VANDREL_THUMB1_ 0
+#endif
+
+#if VANDREL_THUMB1_
+#define VANDREL_SMALL_PAIRS_(put, bpp, asm_put) \
+    if (n >= 2) VANDREL_ASM_LOOP_(VANDREL_ASM_SMALL_(asm_put, bpp), n >> 1, steps);
+#define VANDREL_STEP_BYTES_(put, bpp, asm_put) \
+    if (n != 0) VANDREL_ASM_LOOP_(VANDREL_ASM_STEPS_(asm_put, bpp), n, steps);
+#else
+#define VANDREL_SMALL_PAIRS_(put, bpp, asm_put) \
+    for (; n >= 2; n -= 2, out += 2 * (bpp)) {  \
+        const unsigned b = *in++;               \
+        v += steps[b >> 4];                     \
+        put(out, v);                            \
+        v += steps[b & 15];                     \
+        put(out + (bpp), v);                    \
     }
-VANDREL_STEP_LOOPS_(high_first, VANDREL_PUT_HIGH_FIRST_, 2)
-VANDREL_STEP_LOOPS_(low_first, VANDREL_PUT_LOW_FIRST_, 2)
-VANDREL_STEP_LOOPS_(three, VANDREL_PUT_THREE_, 3)
+#define VANDREL_STEP_BYTES_(put, bpp, asm_put)     \
+    for (; n != 0; --n, out += (bpp)) {            \
+        const unsigned b = *in++;                  \
+        v += steps[b >> 4] + steps[16 + (b & 15)]; \
+        put(out, v);                               \
+    }
+#endif
 
-typedef uint32_t (*vandrel_step_loop_)(uint8_t* out, const uint8_t* in, const uint8_t* stop, uint32_t v,
-                                       const uint32_t* steps);
+#define VANDREL_STEP_LOOPS_(name, put, bpp, asm_put)                                                         \
+    static VANDREL_APART_ uint8_t* vandrel_small_##name##_(uint32_t* state, uint8_t* out, const uint8_t* in, \
+                                                           unsigned n) {                                     \
+        const uint32_t* const steps = state + 1;                                                             \
+        uint32_t v = *state;                                                                                 \
+        VANDREL_SMALL_PAIRS_(put, bpp, asm_put)                                                              \
+        if (n & 1) {                                                                                         \
+            v += steps[*in >> 4];                                                                            \
+            put(out, v);                                                                                     \
+            out += (bpp);                                                                                    \
+        }                                                                                                    \
+        *state = v;                                                                                          \
+        return out;                                                                                          \
+    }                                                                                                        \
+    static VANDREL_APART_ uint8_t* vandrel_steps_##name##_(uint32_t* state, uint8_t* out, const uint8_t* in, \
+                                                           unsigned n) {                                     \
+        const uint32_t* const steps = state + 17;                                                            \
+        uint32_t v = *state;                                                                                 \
+        VANDREL_STEP_BYTES_(put, bpp, asm_put)                                                               \
+        *state = v;                                                                                          \
+        return out;                                                                                          \
+    }
+VANDREL_STEP_LOOPS_(two, VANDREL_PUT_TWO_, 2, VANDREL_ASM_PUT_TWO_)
+VANDREL_STEP_LOOPS_(three, VANDREL_PUT_THREE_, 3, VANDREL_ASM_PUT_THREE_)
 
-/* Pixels stepped from the previous one: `n` of them, two small steps a byte, or one step a byte. */
-static int vandrel_steps_(struct vandrel_decoder* d, uint8_t* out, unsigned n, int small) {
-    static const vandrel_step_loop_ loops[2][3] = {
-        {vandrel_steps_three_, vandrel_steps_low_first_, vandrel_steps_high_first_},
-        {vandrel_small_three_, vandrel_small_low_first_, vandrel_small_high_first_}};
-    const unsigned bpp = d->bytes_per_pixel;
-    const vandrel_step_loop_ loop = loops[small != 0][bpp == 3 ? 0 : 1 + d->low_];
-    uint32_t v = d->pixel_;
-    while (n != 0) {
-        size_t got = d->next_ != d->end_ ? (size_t)(d->end_ - d->next_) : vandrel_available_(d);
-        const uint8_t* in = d->next_;
+/* A step loop: `n` pixels into `out` from the step bytes at `in`; answers where the pixels end. `state`
+ * is the decoder's previous pixel, followed by its steps. */
+typedef uint8_t* (*vandrel_step_loop_)(uint32_t* state, uint8_t* out, const uint8_t* in, unsigned n);
+static const vandrel_step_loop_ vandrel_step_loops_[4] = {vandrel_steps_two_, vandrel_small_two_, vandrel_steps_three_,
+                                                          vandrel_small_three_};
+
+/* `n` pixels stepped from the previous one, their bytes taken from a reader's buffer as it fills. */
+static VANDREL_APART_ int vandrel_steps_(struct vandrel_decoder* d, uint8_t* out, unsigned n, unsigned small) {
+    const vandrel_step_loop_ loop = vandrel_step_loops_[(d->bytes_per_pixel & 1) << 1 | small];
+    do {
+        size_t got = vandrel_fill_(d, 1);
+        unsigned k;
         if (got == 0) return VANDREL_DECODE_E_CUT;
-        if (small) {
-            /* Whole bytes here; an odd last pixel takes its byte's high nibble alone. */
-            if (got > n >> 1) got = n >> 1;
-            if (got == 0) {
-                v += d->steps_[*in >> 4];
-                vandrel_put_(d, out, v);
-                d->next_ = in + 1;
-                break;
-            }
-            n -= 2 * (unsigned)got;
-        } else {
-            if (got > n) got = n;
-            n -= (unsigned)got;
-        }
-        d->next_ = in + got;
-        v = loop(out, in, in + got, v, d->steps_);
-        out += got * bpp * (small ? 2 : 1);
-    }
-    d->pixel_ = v;
+        k = got << small < n ? (unsigned)got << small : n;
+        out = loop(&d->pixel_, out, d->next_, k);
+        d->next_ += (k + small) >> small;
+        n -= k;
+    } while (n != 0);
     return VANDREL_DECODE_OK;
 }
 
-/* One row of a version 2 stream. */
+/* Turns each two-byte pixel from `p` to `end` around, for rows written low byte first. */
+static VANDREL_APART_ void vandrel_turn_(uint8_t* p, const uint8_t* end) {
+    for (; p != end; p += 2) {
+        const uint8_t t = p[0];
+        p[0] = p[1];
+        p[1] = t;
+    }
+}
+
+/* Each operation's count bits, by the operation byte's high nibble. */
+static const uint8_t vandrel_count_bits_[16] = {0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F,
+                                                0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x0F, 0x07};
+
+/* One row of a version 2 stream. An operation's bytes before its pixels (at most four) are made
+ * available at once and read straight from the stream, and so are a step operation's bytes where the
+ * stream holds them all, as one in memory does. */
 static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
     const unsigned bpp = d->bytes_per_pixel;
+    const vandrel_step_loop_* const loops = vandrel_step_loops_ + ((bpp & 1) << 1);
+    const uint8_t* in = d->next_;
+    const uint8_t* stop = d->end_;
     uint8_t* out = row;
-    uint8_t* const end = row + (size_t)d->width * bpp;
-    unsigned op, n, more, far;
-    size_t bytes;
+    unsigned left = d->width, op, n, more, far;
     int e;
     if (d->count_ != 0) {
         --d->count_;
         return VANDREL_DECODE_OK;
     }
-    while (out != end) {
-        if (d->next_ != d->end_)
-            op = *d->next_++;
-        else if ((e = vandrel_byte_(d, &op)) != 0)
-            return e;
-        if (op == 0xF8) {
-            if (d->row_ == 0) return VANDREL_DECODE_E_CORRUPT;
-            if ((e = vandrel_byte_(d, &n)) != 0) return e;
-            d->count_ = (uint16_t)n;
-            d->pixel_ = vandrel_get_(d, end - bpp);
-            return VANDREL_DECODE_OK;
+    while (left != 0) {
+        if ((size_t)(stop - in) < 4) {
+            d->next_ = in;
+            vandrel_fill_(d, 4);
+            in = d->next_;
+            stop = d->end_;
+            if (in == stop) return VANDREL_DECODE_E_CUT;
         }
-        if (op > 0xF8 || (op >> 5) == 5) return VANDREL_DECODE_E_CORRUPT;
-        /* The count: 6 bits below 0x80, 5 below 0xE0, 4 below 0xF0, then 3 (plus 2). */
-        more = op < 0x80 ? 0x3F : op < 0xE0 ? 0x1F : op < 0xF0 ? 0x0F : 0x07;
-        n = (op & more) + 1 + (op >= 0xF0);
+        op = *in++;
+        more = vandrel_count_bits_[op >> 4];
+        n = (op & more) + 1;
         if ((op & more) == more) {
-            if ((e = vandrel_byte_(d, &more)) != 0) return e;
-            n += more;
+            if (in == stop) return VANDREL_DECODE_E_CUT;
+            n += *in++;
         }
-        bytes = (size_t)n * bpp;
-        if (bytes > (size_t)(end - out)) return VANDREL_DECODE_E_CORRUPT;
-        if (op < 0x40) {
-            if ((e = vandrel_copy_in_(d, out, bytes)) != 0) return e;
-        } else if (op < 0xA0) {
-            if ((e = vandrel_steps_(d, out, n, op < 0x80)) != 0) return e;
-            out += bytes;
+        if (n > left) return VANDREL_DECODE_E_CORRUPT;
+        left -= n;
+        if (op - 0x40u < 0x60u) {
+            const unsigned small = op < 0x80, need = (n + small) >> small;
+            uint8_t* const from = out;
+            if ((size_t)(stop - in) >= need) {
+                out = loops[small](&d->pixel_, out, in, n);
+                in += need;
+            } else {
+                d->next_ = in;
+                if ((e = vandrel_steps_(d, out, n, small)) != 0) return e;
+                in = d->next_;
+                stop = d->end_;
+                out += n * bpp;
+            }
+            if (!d->low_) vandrel_turn_(from, out);
             continue;
-        } else if (op < 0xE0) {
+        }
+        d->next_ = in;
+        if (op < 0x40) {
+            if ((e = vandrel_copy_in_(d, out, n * bpp)) != 0) return e;
+            in = d->next_;
+            stop = d->end_;
+        } else if (op - 0xC0u < 0x20u) {
             /* The previous pixel once, then copied on from itself. */
             vandrel_put_(d, out, d->pixel_);
-            vandrel_copy_(out + bpp, out, bytes - bpp);
-            out += bytes;
+            vandrel_copy_(out + bpp, out, (n - 1) * bpp);
+            out += n * bpp;
             continue;
-        } else if (op < 0xF0) {
+        } else if (op - 0xE0u < 0x10u) {
             if (d->row_ == 0) return VANDREL_DECODE_E_CORRUPT;
-        } else {
+        } else if (op - 0xF0u < 8u) {
             const uint8_t* from;
-            if ((e = vandrel_byte_(d, &more)) != 0 || (e = vandrel_byte_(d, &far)) != 0) return e;
-            far = (far | (more & 0x7F) << 8) * bpp;
+            if ((size_t)(stop - in) < 2) return VANDREL_DECODE_E_CUT;
+            if (left == 0) return VANDREL_DECODE_E_CORRUPT;
+            --left;
+            ++n;
+            more = in[0];
+            far = (unsigned)(in[1] | (more & 0x7F) << 8);
+            in += 2;
             if (more & 0x80) {
-                if (d->row_ == 0 || far > (size_t)(end - out) - bytes) return VANDREL_DECODE_E_CORRUPT;
-                from = out + far;
+                if (d->row_ == 0 || far > left) return VANDREL_DECODE_E_CORRUPT;
+                from = out + far * bpp;
             } else {
-                if (far == 0 || far > (size_t)(out - row)) return VANDREL_DECODE_E_CORRUPT;
-                from = out - far;
+                if (far == 0 || far * bpp > (size_t)(out - row)) return VANDREL_DECODE_E_CORRUPT;
+                from = out - far * bpp;
             }
-            vandrel_copy_(out, from, bytes);
+            vandrel_copy_(out, from, n * bpp);
+        } else if (op == 0xF8) {
+            /* This row's rest and the next k rows as the rows above them. */
+            if (d->row_ == 0) return VANDREL_DECODE_E_CORRUPT;
+            if (in == stop) return VANDREL_DECODE_E_CUT;
+            d->count_ = *in;
+            d->next_ = in + 1;
+            d->pixel_ = vandrel_get_(d, row + (size_t)d->width * bpp - bpp);
+            return VANDREL_DECODE_OK;
+        } else {
+            return VANDREL_DECODE_E_CORRUPT;
         }
-        out += bytes;
+        out += n * bpp;
         d->pixel_ = vandrel_get_(d, out - bpp);
     }
+    d->next_ = in;
     return VANDREL_DECODE_OK;
 }
 
@@ -531,7 +612,7 @@ int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) {
     else
 #endif
         e = vandrel_row_v2_(d, row);
-    if (e == 0 && d->row_ + 1 == d->height && (d->count_ != 0 || vandrel_available_(d) != 0))
+    if (e == 0 && d->row_ + 1 == d->height && (d->count_ != 0 || vandrel_fill_(d, 1) != 0))
         e = d->count_ != 0 && d->version != 1 ? VANDREL_DECODE_E_CORRUPT : VANDREL_DECODE_E_TRAILING;
     if (e != 0) {
         d->status_ = (int8_t)e;
