@@ -181,9 +181,11 @@ const char* vandrel_decode_error(int code);
 extern "C" {
 #endif
 
-/* The small steps, each channel's step plus one in two bits: first << 4 | green << 2 | last. */
-static const uint8_t vandrel_small_steps_[16] = {0x15, 0x11, 0x19, 0x16, 0x14, 0x05, 0x25, 0x29,
-                                                 0x01, 0x1A, 0x10, 0x09, 0x21, 0x18, 0x12, 0x26};
+/* The small steps as step bytes fffgggll of each channel's step plus one, and what the three kinds of
+ * step table take from their bytes' channels: small steps 1, 1, 1, steps 4, 4, 2, nibbles nothing. */
+static const uint8_t vandrel_small_steps_[16] = {0x25, 0x21, 0x29, 0x26, 0x24, 0x05, 0x45, 0x49,
+                                                 0x01, 0x2A, 0x20, 0x09, 0x41, 0x28, 0x22, 0x46};
+static const uint8_t vandrel_step_bias_[3] = {0x25, 0x92, 0};
 
 /* Makes at least `want` bytes available at next_ (fewer only at the end of the stream) and answers how
  * many there are. A reader's buffer keeps the bytes it still holds and is filled up behind them. */
@@ -248,12 +250,17 @@ static int vandrel_copy_in_(struct vandrel_decoder* d, uint8_t* out, size_t coun
 
 static const uint8_t vandrel_layout_bytes_[VANDREL_LAYOUT_COUNT] = {VANDREL_LAYOUT_BYTES_PER_PIXEL};
 
+/* A step byte fffgggll as a number added to a pixel's: each channel's change times its unit u. */
+static uint32_t vandrel_change_(unsigned b, const uint32_t* u) {
+    return (b >> 5) * u[0] + (b >> 2 & 7) * u[1] + (b & 3) * u[2];
+}
+
 static int vandrel_header_(struct vandrel_decoder* d) {
     /* Where each channel's lowest bit sits in a pixel's number, by layout number. */
     static const uint8_t shifts[VANDREL_LAYOUT_COUNT][3] = {
         {16, 8, 0}, {18, 10, 2}, {11, 5, 0}, {11, 5, 0}, {16, 8, 0}};
     uint8_t h[VANDREL_STREAM_HEADER_SIZE];
-    uint32_t u0, u1, u2;
+    uint32_t u[3];
     unsigned i;
     int e;
     if ((e = vandrel_copy_in_(d, h, sizeof h)) != 0) return e;
@@ -276,15 +283,12 @@ static int vandrel_header_(struct vandrel_decoder* d) {
     d->width = (uint16_t)((unsigned)h[9] << 8 | h[10]);
     /* A step is a number added to a pixel's number: each channel's change times its unit, a change below
      * zero wrapping, which the sum undoes. */
-    u0 = (uint32_t)1 << shifts[h[5]][0];
-    u1 = (uint32_t)1 << shifts[h[5]][1];
-    u2 = (uint32_t)1 << shifts[h[5]][2];
-    for (i = 0; i < 16; ++i) {
-        const unsigned c = vandrel_small_steps_[i];
-        d->steps_[i] = (c >> 4) * u0 + (c >> 2 & 3) * u1 + (c & 3) * u2 - u0 - u1 - u2;
-        /* A step byte fffgggll: its high nibble fffg, its low nibble ggll, the -4, -4, -2 with the high. */
-        d->steps_[16 + i] = (i >> 1) * u0 + (i & 1) * 4 * u1 - 4 * u0 - 4 * u1 - 2 * u2;
-        d->steps_[32 + i] = (i >> 2) * u1 + (i & 3) * u2;
+    for (i = 0; i < 3; ++i) u[i] = (uint32_t)1 << shifts[h[5]][i];
+    /* Small steps by their code, then steps by a step byte's high nibble fffg and by its low nibble
+     * ggll, each as that step byte. */
+    for (i = 0; i < 48; ++i) {
+        const unsigned k = i & 15, b = i < 16 ? vandrel_small_steps_[k] : i < 32 ? k << 4 : k;
+        d->steps_[i] = vandrel_change_(b, u) - vandrel_change_(vandrel_step_bias_[i >> 4], u);
     }
     return VANDREL_DECODE_OK;
 }
@@ -320,85 +324,129 @@ int vandrel_decode_open_reader(struct vandrel_decoder* d, size_t (*read)(void* c
     return vandrel_start_(d, read ? 0 : VANDREL_DECODE_E_ARGUMENT);
 }
 
-/* The step loops, for two-byte pixels (written high byte first) and three-byte ones, each kept apart so
- * that its few values stay in registers: `n` pixels from the number v before them, two a byte (small
- * steps, an odd last one from its byte's high nibble) or one a byte (steps). */
 #if defined(__GNUC__) || defined(__clang__)
 #define VANDREL_APART_ __attribute__((noinline))
 #else
 #define VANDREL_APART_
 #endif
-#define VANDREL_PUT_TWO_(p, v) ((p)[0] = (uint8_t)((v) >> 8), (p)[1] = (uint8_t)(v))
-#define VANDREL_PUT_THREE_(p, v) ((p)[0] = (uint8_t)((v) >> 16), (p)[1] = (uint8_t)((v) >> 8), (p)[2] = (uint8_t)(v))
 
-/* On Thumb-1 (Cortex-M0, M0+, M1, M23's baseline) the inner loops are written out by hand: compilers spill
- * their values to the stack there, which doubles the instructions a pixel takes. Elsewhere C does well. The
- * loops run over k bytes at e - k .. e, indexed by i from -k up to 0. */
+/* On Thumb-1 (Cortex-M0, M0+, M1) step operations, most of a photo's, are decoded by a chain written out
+ * by hand: compilers spill the values of such loops to the stack there, and the call an operation
+ * would take costs more than its pixels. Elsewhere loops in C do well. */
 #if defined(__GNUC__) && !defined(__clang__) && defined(__thumb__) && !defined(__thumb2__) && \
     !defined(VANDREL_DECODE_PLAIN_C)
 #define VANDREL_THUMB1_ 1
-#define VANDREL_ASM_PUT_TWO_(o) "lsrs %[t], %[v], #8\n strb %[t], [%[out], #" #o "]\n strb %[v], [%[out], #" #o "+1]\n"
-#define VANDREL_ASM_PUT_THREE_(o)                                                     \
-    "strb %[v], [%[out], #" #o "+2]\n lsrs %[t], %[v], #8\n strb %[t], [%[out], #" #o \
-    "+1]\n lsrs %[t], %[v], #16\n"                                                    \
-    " strb %[t], [%[out], #" #o "]\n"
-/* Two pixels a byte: steps[high nibble], then steps[low nibble]. */
-#define VANDREL_ASM_SMALL_(put, bpp) \
-    "1: ldrb %[b], [%[e], %[i]]\n lsrs %[t], %[b], #4\n lsls %[t], %[t], #2\n ldr %[t], [%[s], %[t]]\n"   \
-    " adds %[v], %[v], %[t]\n" put(0) " lsls %[b], %[b], #28\n lsrs %[b], %[b], #26\n"                   \
-    " ldr %[b], [%[s], %[b]]\n adds %[v], %[v], %[b]\n" put(bpp) " adds %[out], #2*" #bpp "\n"          \
-    " adds %[i], #1\n bne 1b\n"
-/* A pixel a byte: steps[16 + high nibble] + steps[32 + low nibble], s pointing at steps + 16. */
-#define VANDREL_ASM_STEPS_(put, bpp)                                                                    \
-    "1: ldrb %[b], [%[e], %[i]]\n lsrs %[t], %[b], #4\n lsls %[t], %[t], #2\n ldr %[t], [%[s], %[t]]\n" \
-    " adds %[v], %[v], %[t]\n lsls %[b], %[b], #28\n lsrs %[b], %[b], #26\n adds %[b], #64\n"           \
-    " ldr %[b], [%[s], %[b]]\n adds %[v], %[v], %[b]\n" put(0) " adds %[out], #" #bpp                   \
-                                                               "\n"                                     \
-                                                               " adds %[i], #1\n bne 1b\n"
-#define VANDREL_ASM_LOOP_(code, k, steps)                                                        \
-    do {                                                                                         \
-        const uint8_t* const e = in + (k);                                                       \
-        int i = -(int)(k);                                                                       \
-        unsigned b, t;                                                                           \
-        __asm__ volatile(".syntax unified\n" code ".syntax divided\n"                            \
-                         : [v] "+l"(v), [out] "+l"(out), [i] "+l"(i), [b] "=&l"(b), [t] "=&l"(t) \
-                         : [e] "l"(e), [s] "l"(steps)                                            \
-                         : "cc", "memory");                                                      \
-        in = e;                                                                                  \
-    } while (0)
+
+/* Where the chain starts and ends: the stream's bytes from `in` to `stop`, the row's from `out` to `end`;
+ * `above` is 0 where the row above may not be read back (the top row, rows written low byte first),
+ * `literals` 0 where pixels are written low byte first. */
+struct vandrel_chain_ {
+    const uint8_t* in;
+    uint8_t* out;
+    const uint8_t* stop;
+    uint8_t* end;
+    unsigned above;
+    unsigned literals;
+};
+/* The chain: decodes literal, step, run and above operations one after another, pixels high byte first, with
+ * every value in a register, and leaves off (moving `in` and `out` on) at the first operation of
+ * another kind, that does not fit the row or whose bytes the stream does not hold all; the row decoder
+ * goes on from there. `state` is the decoder's previous pixel followed by its steps; `bpp` is 2 or 3.
+ * Registers: r0 the steps, r1 out, r2 in, r3 the pixel, r4 to r7 work, r8 stop, r9 end, r10 the
+ * chain, r11 bpp. */
+#define VANDREL_CHAIN_PUT_TWO_(o) "lsrs r5, r3, #8\n strb r5, [r1, #" #o "]\n strb r3, [r1, #" #o "+1]\n"
+#define VANDREL_CHAIN_PUT_THREE_(o)                                   \
+    "strb r3, [r1, #" #o "+2]\n lsrs r5, r3, #8\n strb r5, [r1, #" #o \
+    "+1]\n lsrs r5, r3, #16\n"                                        \
+    " strb r5, [r1, #" #o "]\n"
+/* The count r6 of the operation r4 with `bits` count bits, r5 past its bytes; then r7 = out plus its
+ * pixels, leaving where that is past the row's end. */
+#define VANDREL_CHAIN_COUNT_(bits)                                                                     \
+    " lsls r6, r4, #32-" #bits "\n lsrs r6, r6, #32-" #bits "\n adds r5, r2, #1\n cmp r6, #(1<<" #bits \
+    ")-1\n"                                                                                            \
+    " bne 2f\n cmp r5, r8\n blo 1f\n b 19f\n1: ldrb r7, [r5]\n adds r5, #1\n adds r6, r6, r7\n"        \
+    "2: adds r6, #1\n mov r7, r11\n muls r7, r6\n adds r7, r7, r1\n cmp r7, r9\n bls 1f\n b 19f\n1:"
+/* Pairs of small steps from byte r2[r4], r4 counting up to 0. */
+#define VANDREL_CHAIN_PAIRS_(label, put, bpp)                                                                          \
+    label ": ldrb r7, [r2, r4]\n lsrs r5, r7, #4\n lsls r5, r5, #2\n ldr r5, [r0, r5]\n adds r3, r3, r5\n" put(        \
+        0) " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(bpp) " adds r1, #2*" #bpp \
+                                                                                                  "\n adds r4, #1\n "  \
+                                                                                                  "bne " label "b\n"
+/* Steps from byte r2[r4], r4 counting up to 0, by high nibble at r6 and low nibble at r0. */
+#define VANDREL_CHAIN_STEPS_(label, put, bpp)                                                            \
+    label                                                                                                \
+        ": ldrb r7, [r2, r4]\n lsrs r5, r7, #4\n lsls r5, r5, #2\n ldr r5, [r6, r5]\n adds r3, r3, r5\n" \
+        " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(               \
+            0) " adds r1, #" #bpp "\n adds r4, #1\n bne " label "b\n subs r0, #128\n b 10b\n"
+/* A run: r6 copies of the pixel. */
+#define VANDREL_CHAIN_RUN_(label, put, bpp) \
+    label ": " put(0) " adds r1, #" #bpp "\n subs r6, #1\n bne " label "b\n b 10b\n"
+__attribute__((naked, noinline)) static void vandrel_chain_(uint32_t* state __attribute__((unused)),
+                                                            struct vandrel_chain_* c __attribute__((unused)),
+                                                            unsigned bpp __attribute__((unused))) {
+    __asm__ volatile(
+        ".syntax unified\n"
+        " push {r4, r5, r6, r7, lr}\n mov r4, r8\n mov r5, r9\n mov r6, r10\n mov r7, r11\n"
+        " push {r4, r5, r6, r7}\n mov r11, r2\n mov r10, r1\n ldr r2, [r1, #0]\n ldr r3, [r1, #8]\n"
+        " mov r8, r3\n ldr r3, [r1, #12]\n mov r9, r3\n ldr r1, [r1, #4]\n ldr r3, [r0, #0]\n adds r0, #4\n"
+        /* The next operation. */
+        "10: cmp r2, r8\n blo 1f\n b 19f\n1: ldrb r4, [r2]\n cmp r4, #0x80\n bhs 30f\n cmp r4, #0x40\n bhs 1f\n b 60f\n1:"
+        /* Small steps, then an odd last one from its byte's high nibble. */
+        VANDREL_CHAIN_COUNT_(6) " adds r7, r6, #1\n lsrs r7, r7, #1\n adds r7, r7, r5\n cmp r7, r8\n bls 1f\n b 19f\n1:"
+        " mov r2, r5\n lsrs r4, r6, #1\n beq 13f\n adds r2, r2, r4\n negs r4, r4\n"
+        " mov r7, r11\n cmp r7, #3\n beq 22f\n" VANDREL_CHAIN_PAIRS_("12", VANDREL_CHAIN_PUT_TWO_, 2) " b 13f\n"
+        VANDREL_CHAIN_PAIRS_("22", VANDREL_CHAIN_PUT_THREE_, 3)
+        "13: lsrs r6, r6, #1\n bcc 10b\n ldrb r7, [r2]\n adds r2, #1\n lsrs r7, r7, #4\n lsls r7, r7, #2\n"
+        " ldr r7, [r0, r7]\n adds r3, r3, r7\n mov r7, r11\n cmp r7, #3\n beq 23f\n"
+        VANDREL_CHAIN_PUT_TWO_(0) " adds r1, #2\n b 10b\n"
+        "23: " VANDREL_CHAIN_PUT_THREE_(0) " adds r1, #3\n b 10b\n"
+        "18:\n19: mov r7, r10\n str r2, [r7, #0]\n str r1, [r7, #4]\n subs r0, #4\n str r3, [r0, #0]\n"
+        " pop {r4, r5, r6, r7}\n mov r8, r4\n mov r9, r5\n mov r10, r6\n mov r11, r7\n pop {r4, r5, r6, r7, pc}\n"
+        "30: cmp r4, #0xA0\n bhs 40f\n"
+        /* Steps. */
+        VANDREL_CHAIN_COUNT_(5) " adds r7, r5, r6\n cmp r7, r8\n bls 1f\n b 19f\n1: mov r2, r7\n negs r4, r6\n"
+        " movs r6, #64\n adds r6, r6, r0\n adds r0, #128\n mov r7, r11\n cmp r7, #3\n beq 26f\n"
+        VANDREL_CHAIN_STEPS_("16", VANDREL_CHAIN_PUT_TWO_, 2) VANDREL_CHAIN_STEPS_("26", VANDREL_CHAIN_PUT_THREE_, 3)
+        "40: cmp r4, #0xC0\n bhs 1f\n b 19f\n1: cmp r4, #0xE0\n bhs 50f\n"
+        /* A run. */
+        VANDREL_CHAIN_COUNT_(5) " mov r2, r5\n mov r7, r11\n cmp r7, #3\n beq 43f\n"
+        VANDREL_CHAIN_RUN_("42", VANDREL_CHAIN_PUT_TWO_, 2) VANDREL_CHAIN_RUN_("43", VANDREL_CHAIN_PUT_THREE_, 3)
+        /* Above: out moves on, and the pixel is read back. */
+        "50: cmp r4, #0xF0\n blo 1f\n b 19f\n1: mov r7, r10\n ldr r7, [r7, #16]\n cmp r7, #0\n bne 1f\n b 19f\n1:"
+        VANDREL_CHAIN_COUNT_(4) " mov r2, r5\n mov r1, r7\n"
+        "55: mov r7, r11\n subs r5, r1, r7\n"
+        " ldrb r3, [r5]\n ldrb r6, [r5, #1]\n lsls r3, r3, #8\n orrs r3, r3, r6\n cmp r7, #3\n beq 1f\n b 10b\n"
+        "1: ldrb r6, [r5, #2]\n lsls r3, r3, #8\n orrs r3, r3, r6\n b 10b\n"
+        /* A literal, where the row is written high byte first: its bytes copied, the last pixel read back. */
+        "60: " VANDREL_CHAIN_COUNT_(6) " mov r4, r10\n ldr r4, [r4, #20]\n cmp r4, #0\n bne 1f\n b 19f\n"
+        "1: subs r6, r7, r1\n adds r4, r5, r6\n cmp r4, r8\n bls 1f\n b 19f\n1: mov r2, r4\n negs r6, r6\n"
+        "61: ldrb r4, [r2, r6]\n strb r4, [r7, r6]\n adds r6, #1\n bne 61b\n mov r1, r7\n b 55b\n"
+        /* The way out for the operations after it. */
+        "19: b 18b\n"
+        ".syntax divided\n");
+}
 #else
 #define VANDREL_THUMB1_ 0
-#endif
 
-#if VANDREL_THUMB1_
-#define VANDREL_SMALL_PAIRS_(put, bpp, asm_put) \
-    if (n >= 2) VANDREL_ASM_LOOP_(VANDREL_ASM_SMALL_(asm_put, bpp), n >> 1, steps);
-#define VANDREL_STEP_BYTES_(put, bpp, asm_put) \
-    if (n != 0) VANDREL_ASM_LOOP_(VANDREL_ASM_STEPS_(asm_put, bpp), n, steps);
-#else
-#define VANDREL_SMALL_PAIRS_(put, bpp, asm_put) \
-    for (; n >= 2; n -= 2, out += 2 * (bpp)) {  \
-        const unsigned b = *in++;               \
-        v += steps[b >> 4];                     \
-        put(out, v);                            \
-        v += steps[b & 15];                     \
-        put(out + (bpp), v);                    \
-    }
-#define VANDREL_STEP_BYTES_(put, bpp, asm_put)     \
-    for (; n != 0; --n, out += (bpp)) {            \
-        const unsigned b = *in++;                  \
-        v += steps[b >> 4] + steps[16 + (b & 15)]; \
-        put(out, v);                               \
-    }
-#endif
-
-#define VANDREL_STEP_LOOPS_(name, put, bpp, asm_put)                                                         \
+/* The step loops, for two-byte pixels (written high byte first) and three-byte ones, each kept apart so
+ * that its few values stay in registers: `n` pixels from the step bytes at `in`, two a byte (small
+ * steps, an odd last one from its byte's high nibble) or one a byte (steps); each answers where its
+ * pixels end. `state` is the decoder's previous pixel, followed by its steps. */
+#define VANDREL_PUT_TWO_(p, v) ((p)[0] = (uint8_t)((v) >> 8), (p)[1] = (uint8_t)(v))
+#define VANDREL_PUT_THREE_(p, v) ((p)[0] = (uint8_t)((v) >> 16), (p)[1] = (uint8_t)((v) >> 8), (p)[2] = (uint8_t)(v))
+#define VANDREL_STEP_LOOPS_(name, put, bpp)                                                                  \
     static VANDREL_APART_ uint8_t* vandrel_small_##name##_(uint32_t* state, uint8_t* out, const uint8_t* in, \
                                                            unsigned n) {                                     \
         const uint32_t* const steps = state + 1;                                                             \
         uint32_t v = *state;                                                                                 \
-        VANDREL_SMALL_PAIRS_(put, bpp, asm_put)                                                              \
-        if (n & 1) {                                                                                         \
+        for (; n >= 2; n -= 2, out += 2 * (bpp)) {                                                           \
+            const unsigned b = *in++;                                                                        \
+            v += steps[b >> 4];                                                                              \
+            put(out, v);                                                                                     \
+            v += steps[b & 15];                                                                              \
+            put(out + (bpp), v);                                                                             \
+        }                                                                                                    \
+        if (n != 0) {                                                                                        \
             v += steps[*in >> 4];                                                                            \
             put(out, v);                                                                                     \
             out += (bpp);                                                                                    \
@@ -410,31 +458,39 @@ int vandrel_decode_open_reader(struct vandrel_decoder* d, size_t (*read)(void* c
                                                            unsigned n) {                                     \
         const uint32_t* const steps = state + 17;                                                            \
         uint32_t v = *state;                                                                                 \
-        VANDREL_STEP_BYTES_(put, bpp, asm_put)                                                               \
+        for (; n != 0; --n, out += (bpp)) {                                                                  \
+            const unsigned b = *in++;                                                                        \
+            v += steps[b >> 4] + steps[16 + (b & 15)];                                                       \
+            put(out, v);                                                                                     \
+        }                                                                                                    \
         *state = v;                                                                                          \
         return out;                                                                                          \
     }
-VANDREL_STEP_LOOPS_(two, VANDREL_PUT_TWO_, 2, VANDREL_ASM_PUT_TWO_)
-VANDREL_STEP_LOOPS_(three, VANDREL_PUT_THREE_, 3, VANDREL_ASM_PUT_THREE_)
+VANDREL_STEP_LOOPS_(two, VANDREL_PUT_TWO_, 2)
+VANDREL_STEP_LOOPS_(three, VANDREL_PUT_THREE_, 3)
 
-/* A step loop: `n` pixels into `out` from the step bytes at `in`; answers where the pixels end. `state`
- * is the decoder's previous pixel, followed by its steps. */
 typedef uint8_t* (*vandrel_step_loop_)(uint32_t* state, uint8_t* out, const uint8_t* in, unsigned n);
 static const vandrel_step_loop_ vandrel_step_loops_[4] = {vandrel_steps_two_, vandrel_small_two_, vandrel_steps_three_,
                                                           vandrel_small_three_};
+#endif
 
-/* `n` pixels stepped from the previous one, their bytes taken from a reader's buffer as it fills. */
+/* `n` pixels stepped from the previous one, pixel by pixel, their bytes taken as a reader's buffer
+ * fills. */
 static VANDREL_APART_ int vandrel_steps_(struct vandrel_decoder* d, uint8_t* out, unsigned n, unsigned small) {
-    const vandrel_step_loop_ loop = vandrel_step_loops_[(d->bytes_per_pixel & 1) << 1 | small];
-    do {
-        size_t got = vandrel_fill_(d, 1);
-        unsigned k;
-        if (got == 0) return VANDREL_DECODE_E_CUT;
-        k = got << small < n ? (unsigned)got << small : n;
-        out = loop(&d->pixel_, out, d->next_, k);
-        d->next_ += (k + small) >> small;
-        n -= k;
-    } while (n != 0);
+    unsigned i, b = 0;
+    uint32_t v = d->pixel_;
+    for (i = 0; i < n; ++i, out += d->bytes_per_pixel) {
+        if (!small || !(i & 1)) {
+            if (!vandrel_fill_(d, 1)) return VANDREL_DECODE_E_CUT;
+            b = *d->next_++;
+        }
+        if (small)
+            v += d->steps_[i & 1 ? b & 15 : b >> 4];
+        else
+            v += d->steps_[16 + (b >> 4)] + d->steps_[32 + (b & 15)];
+        vandrel_put_(d, out, v);
+    }
+    d->pixel_ = v;
     return VANDREL_DECODE_OK;
 }
 
@@ -456,17 +512,34 @@ static const uint8_t vandrel_count_bits_[16] = {0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x
  * stream holds them all, as one in memory does. */
 static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
     const unsigned bpp = d->bytes_per_pixel;
-    const vandrel_step_loop_* const loops = vandrel_step_loops_ + ((bpp & 1) << 1);
     const uint8_t* in = d->next_;
     const uint8_t* stop = d->end_;
     uint8_t* out = row;
-    unsigned left = d->width, op, n, more, far;
+    uint8_t* const end = row + (size_t)d->width * bpp;
+    unsigned op, n, more, far;
+    size_t bytes;
     int e;
     if (d->count_ != 0) {
         --d->count_;
         return VANDREL_DECODE_OK;
     }
-    while (left != 0) {
+    while (out != end) {
+#if VANDREL_THUMB1_
+        {
+            struct vandrel_chain_ c;
+            c.in = in;
+            c.out = out;
+            c.stop = stop;
+            c.end = end;
+            c.literals = d->low_;
+            c.above = d->row_ != 0 && d->low_;
+            vandrel_chain_(&d->pixel_, &c, bpp);
+            if (!d->low_) vandrel_turn_(out, c.out);
+            in = c.in;
+            out = c.out;
+            if (out == end) break;
+        }
+#endif
         if ((size_t)(stop - in) < 4) {
             d->next_ = in;
             vandrel_fill_(d, 4);
@@ -481,66 +554,68 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
             if (in == stop) return VANDREL_DECODE_E_CUT;
             n += *in++;
         }
-        if (n > left) return VANDREL_DECODE_E_CORRUPT;
-        left -= n;
+        bytes = (size_t)n * bpp;
+        if (bytes > (size_t)(end - out)) return VANDREL_DECODE_E_CORRUPT;
         if (op - 0x40u < 0x60u) {
-            const unsigned small = op < 0x80, need = (n + small) >> small;
-            uint8_t* const from = out;
+            const unsigned small = op < 0x80;
+#if !VANDREL_THUMB1_
+            const unsigned need = (n + small) >> small;
             if ((size_t)(stop - in) >= need) {
-                out = loops[small](&d->pixel_, out, in, n);
+                uint8_t* const from = out;
+                out = vandrel_step_loops_[(bpp & 1) << 1 | small](&d->pixel_, out, in, n);
                 in += need;
-            } else {
-                d->next_ = in;
-                if ((e = vandrel_steps_(d, out, n, small)) != 0) return e;
-                in = d->next_;
-                stop = d->end_;
-                out += n * bpp;
+                if (!d->low_) vandrel_turn_(from, out);
+                continue;
             }
-            if (!d->low_) vandrel_turn_(from, out);
+#endif
+            d->next_ = in;
+            if ((e = vandrel_steps_(d, out, n, small)) != 0) return e;
+            in = d->next_;
+            stop = d->end_;
+            out += bytes;
             continue;
         }
         d->next_ = in;
         if (op < 0x40) {
-            if ((e = vandrel_copy_in_(d, out, n * bpp)) != 0) return e;
+            if ((e = vandrel_copy_in_(d, out, bytes)) != 0) return e;
             in = d->next_;
             stop = d->end_;
         } else if (op - 0xC0u < 0x20u) {
             /* The previous pixel once, then copied on from itself. */
             vandrel_put_(d, out, d->pixel_);
-            vandrel_copy_(out + bpp, out, (n - 1) * bpp);
-            out += n * bpp;
+            vandrel_copy_(out + bpp, out, bytes - bpp);
+            out += bytes;
             continue;
         } else if (op - 0xE0u < 0x10u) {
             if (d->row_ == 0) return VANDREL_DECODE_E_CORRUPT;
         } else if (op - 0xF0u < 8u) {
             const uint8_t* from;
+            bytes += bpp;
             if ((size_t)(stop - in) < 2) return VANDREL_DECODE_E_CUT;
-            if (left == 0) return VANDREL_DECODE_E_CORRUPT;
-            --left;
-            ++n;
+            if (bytes > (size_t)(end - out)) return VANDREL_DECODE_E_CORRUPT;
             more = in[0];
-            far = (unsigned)(in[1] | (more & 0x7F) << 8);
+            far = (unsigned)(in[1] | (more & 0x7F) << 8) * bpp;
             in += 2;
             if (more & 0x80) {
-                if (d->row_ == 0 || far > left) return VANDREL_DECODE_E_CORRUPT;
-                from = out + far * bpp;
+                if (d->row_ == 0 || far > (size_t)(end - out) - bytes) return VANDREL_DECODE_E_CORRUPT;
+                from = out + far;
             } else {
-                if (far == 0 || far * bpp > (size_t)(out - row)) return VANDREL_DECODE_E_CORRUPT;
-                from = out - far * bpp;
+                if (far == 0 || far > (size_t)(out - row)) return VANDREL_DECODE_E_CORRUPT;
+                from = out - far;
             }
-            vandrel_copy_(out, from, n * bpp);
+            vandrel_copy_(out, from, bytes);
         } else if (op == 0xF8) {
             /* This row's rest and the next k rows as the rows above them. */
             if (d->row_ == 0) return VANDREL_DECODE_E_CORRUPT;
             if (in == stop) return VANDREL_DECODE_E_CUT;
             d->count_ = *in;
             d->next_ = in + 1;
-            d->pixel_ = vandrel_get_(d, row + (size_t)d->width * bpp - bpp);
+            d->pixel_ = vandrel_get_(d, end - bpp);
             return VANDREL_DECODE_OK;
         } else {
             return VANDREL_DECODE_E_CORRUPT;
         }
-        out += n * bpp;
+        out += bytes;
         d->pixel_ = vandrel_get_(d, out - bpp);
     }
     d->next_ = in;
