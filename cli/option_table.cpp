@@ -149,6 +149,10 @@ constexpr std::array kOptions{
                       "(with --c-style stdint)",
               .check = CAttributeProblem,
               .set = Keep<Output, &OutputOptions::cAttribute>},
+    OptionRow{.longName = "c-extern",
+              .help = "declare the arrays extern in the .h and define them in a .c of the same name beside it, "
+                      "so that a picture used from several files is stored once (with --c-style stdint)",
+              .set = SetTo<Output, &OutputOptions::cExtern, true>},
     OptionRow{.longName = "compress",
               .needs = "compression",
               .help = "compress the pixels, for .bmc and .h alike (not with --no-size):",

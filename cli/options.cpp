@@ -77,6 +77,10 @@ std::optional<std::string> CombinationProblem(const CommandLine& line) {
         return "--c-style shapes the C array text: add --header";
     if (!settings.output.cAttribute.empty() && settings.output.cStyle != CStyle::Stdint)
         return "--c-attribute goes into the stdint header: add --c-style stdint";
+    if (settings.output.cExtern && settings.output.cStyle != CStyle::Stdint)
+        return "--c-extern splits the stdint header: add --header --c-style stdint";
+    if (settings.output.cExtern && settings.outputPath == "-")
+        return "--c-extern writes two files, the .h and the .c, not to '-'";
     return std::nullopt;
 }
 

@@ -40,6 +40,9 @@ struct OutputOptions {
     CStyle cStyle = CStyle::Window;
     // Put into the array's declaration (PROGMEM, an alignment, a section); callers check it.
     std::string cAttribute;
+    // Stdint only: the arrays declared extern in the header and defined in a C file beside it (callers
+    // write both files through WriteExternArrays).
+    bool cExtern = false;
     Compression compression = Compression::None;
 };
 
