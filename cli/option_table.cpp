@@ -36,6 +36,9 @@ constexpr std::array kCStyles{
                  static_cast<int>(CStyle::Stdint)},
 };
 constexpr std::array kCompressions{OptionChoice{"rle", "", static_cast<int>(Compression::Rle)}};
+constexpr std::array kAlphaBits{OptionChoice{"1", "", 1}, OptionChoice{"4", "", 4}, OptionChoice{"8", "", 8}};
+constexpr std::array kPaletteSizes{OptionChoice{"2", "", 2}, OptionChoice{"4", "", 4}, OptionChoice{"16", "", 16},
+                                   OptionChoice{"256", "", 256}};
 constexpr std::array kFits{
     OptionChoice{"contain", "the whole picture, centred on the --background (the default)",
                  static_cast<int>(Fit::Contain)},
@@ -130,6 +133,25 @@ constexpr std::array kOptions{
                   Output(p).compression = static_cast<Compression>(v.choice);
                   return std::nullopt;
               }},
+    OptionRow{.longName = "alpha",
+              .needs = "number of alpha bits",
+              .help = "keep the picture's transparency as an alpha plane after the colours, 1, 4 or 8 bits a "
+                      "pixel (1: drawn where alpha is 128 or more); not with --background",
+              .choices = kAlphaBits,
+              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
+                  Output(p).alphaBits = static_cast<unsigned>(v.choice);
+                  p.line.settings.decoding.keepAlpha = true;
+                  return std::nullopt;
+              }},
+    OptionRow{.longName = "palette",
+              .needs = "palette size",
+              .help = "write a palette of that many colours in the layout, then each pixel's index in log2 of "
+                      "it bits; --dither spreads what the palette cannot show",
+              .choices = kPaletteSizes,
+              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
+                  Output(p).paletteColours = static_cast<unsigned>(v.choice);
+                  return std::nullopt;
+              }},
     OptionRow{.longName = "size",
               .valueName = "WxH",
               .needs = "WxH, such as 320x240, 320x or x240",
@@ -210,8 +232,10 @@ constexpr std::array kOptions{
               .needs = "a value",
               .help = "colour under transparent pixels and around a contained picture, six hex digits "
                       "(default 000000: black, an unlit display)",
-              .set = [](const OptionValue& v,
-                        ParsedArguments& p) { return ApplyBackground(v.text, p.line.settings.decoding); }},
+              .set = [](const OptionValue& v, ParsedArguments& p) {
+                  p.line.settings.backgroundGiven = true;
+                  return ApplyBackground(v.text, p.line.settings.decoding);
+              }},
     OptionRow{.longName = "max-memory",
               .valueName = "MIB",
               .needs = "a value",

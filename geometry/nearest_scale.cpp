@@ -19,6 +19,7 @@ public:
             columns_.push_back(NearestSource(source.Width(), target.scaledWidth, std::uint64_t{target.left} + x));
         firstColumn_ = columns_.front();
         row_.resize(3 * (std::size_t{columns_.back()} - firstColumn_ + 1));
+        if (source.HasAlpha()) alphaRow_.resize(row_.size() / 3);
     }
 
     std::uint32_t Width() const override { return target_.width; }
@@ -39,6 +40,19 @@ public:
         }
     }
 
+    bool HasAlpha() const override { return source_.HasAlpha(); }
+    void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override {
+        if (alphaRow_.empty()) return Picture::ReadAlphaRun(x, y, count, alpha);
+        const std::uint32_t sourceRow =
+            NearestSource(source_.Height(), target_.scaledHeight, std::uint64_t{target_.top} + y);
+        if (sourceRow != readAlphaRow_) {
+            source_.ReadAlphaRun(firstColumn_, sourceRow, static_cast<std::uint32_t>(alphaRow_.size()),
+                                 alphaRow_.data());
+            readAlphaRow_ = sourceRow;
+        }
+        for (std::uint32_t i = 0; i < count; ++i) alpha[i] = alphaRow_[columns_[x + i] - firstColumn_];
+    }
+
 private:
     const Picture& source_;
     ScaleTarget target_;
@@ -46,6 +60,8 @@ private:
     std::uint32_t firstColumn_ = 0;
     mutable std::vector<std::uint8_t> row_;
     mutable std::uint32_t readRow_ = UINT32_MAX;
+    mutable std::vector<std::uint8_t> alphaRow_;
+    mutable std::uint32_t readAlphaRow_ = UINT32_MAX;
 };
 
 }  // namespace

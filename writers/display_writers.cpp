@@ -11,6 +11,7 @@
 
 #include "array_text.h"
 #include "output_buffer.h"
+#include "plane_writers.h"
 #include "picture/pixel_runs.h"
 #include "pixel_text.h"
 #include "run_bytes.h"
@@ -158,6 +159,7 @@ bool WriteCompressed(const Picture& picture, const OutputOptions& options, std::
 
 bool WriteUndithered(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     if (options.compression == Compression::Rle) return WriteCompressed(picture, options, out);
+    if (options.HasPlanes()) return WritePlanes(picture, options, out);
     const auto index = static_cast<std::size_t>(options.layout);
     if (index >= kPixelLayoutCount) {
         errno = EINVAL;
@@ -170,7 +172,8 @@ bool WriteUndithered(const Picture& picture, const OutputOptions& options, std::
 
 int WriteDisplayData(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     std::unique_ptr<DitheredPicture> dithered;
-    if (options.dither) {
+    // A palette diffuses its own error.
+    if (options.dither && options.paletteColours == 0) {
         // The dithered picture shows each pixel at one of the layout's levels, which the writers then
         // cut without loss.
         dithered = DitheredPicture::Make(picture, KeptBits(options.layout, options.blueFirst));
