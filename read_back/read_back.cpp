@@ -6,13 +6,20 @@
 
 #include "array_text_reader.h"
 #include "vandrel/decode.h"
+#include "writers/alpha_plane.h"
+#include "writers/packed_values.h"
+#include "writers/palette.h"
 #include "writers/pixel_bytes.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-ReadBackResult Failed(std::string why) { return {nullptr, std::move(why)}; }
+ReadBackResult Failed(std::string why) {
+    ReadBackResult result;
+    result.failure = std::move(why);
+    return result;
+}
 
 // Appends a row of layout bytes to the image as the display shows it.
 void ShowRow(BitmapImage* image, std::uint32_t y, PixelLayout layout, bool blueFirst, const std::uint8_t* bytes) {
@@ -26,7 +33,9 @@ ReadBackResult NewImage(std::uint32_t width, std::uint32_t height) {
     if (width == 0 || height == 0) return Failed("describes a picture without pixels");
     BitmapImagePtr image(CreateBitmap(width, height, 24));
     if (!image) return Failed("needs more memory than there is for its picture");
-    return {std::move(image), {}};
+    ReadBackResult result;
+    result.shown = std::move(image);
+    return result;
 }
 
 ReadBackResult ShowPixels(std::uint32_t width, std::uint32_t height, PixelLayout layout, bool blueFirst,
@@ -83,7 +92,10 @@ ReadBackResult ShowPrefixed(const std::uint8_t* bytes, std::size_t size, PixelLa
     return ShowPixels(width, height, layout, blueFirst, bytes + 4);
 }
 
+ReadBackResult ShowArrayPlanes(const ArrayText& array, PixelLayout layout, bool blueFirst);
+
 ReadBackResult ShowArray(const ArrayText& array, PixelLayout layout, bool blueFirst) {
+    if (array.colours || array.alphaBits) return ShowArrayPlanes(array, layout, blueFirst);
     Bytes bytes;
     if (!array.words) {
         bytes.assign(array.values.begin(), array.values.end());
@@ -104,6 +116,126 @@ ReadBackResult ShowArray(const ArrayText& array, PixelLayout layout, bool blueFi
     return ShowPixels(*array.width, *array.height, layout, blueFirst, bytes.data());
 }
 
+// The bytes of an output with a palette or an alpha plane, each part found and its length checked.
+struct PlaneBytes {
+    const std::uint8_t* palette = nullptr;  // colours x the layout's bytes
+    const std::uint8_t* colours = nullptr;  // the layout's bytes, or packed indices
+    const std::uint8_t* alpha = nullptr;
+};
+
+std::size_t ColourPlaneBytes(std::uint32_t width, std::uint32_t height, PixelLayout layout, PlanesWritten planes) {
+    return planes.paletteColours != 0 ? PackedRowBytes(width, IndexBits(planes.paletteColours)) * height
+                                      : std::size_t{BytesPerPixel(layout)} * width * height;
+}
+
+std::string PlanesSized(std::size_t count, std::uint32_t width, std::uint32_t height, PixelLayout layout,
+                        PlanesWritten planes) {
+    const std::size_t palette = std::size_t{BytesPerPixel(layout)} * planes.paletteColours;
+    const std::size_t colours = ColourPlaneBytes(width, height, layout, planes);
+    const std::size_t alpha = planes.alphaBits ? PackedRowBytes(width, planes.alphaBits) * height : 0;
+    return "holds " + std::to_string(count) + " bytes after its sides, but " + std::to_string(width) + " x " +
+           std::to_string(height) + " pixels take " + std::to_string(palette + colours + alpha) + " (" +
+           std::to_string(palette) + " of palette, " + std::to_string(colours) + " of pixels, " +
+           std::to_string(alpha) + " of alpha); give the --layout, --palette and --alpha it was written with";
+}
+
+ReadBackResult ShowPlanes(std::uint32_t width, std::uint32_t height, PixelLayout layout, bool blueFirst,
+                          PlanesWritten planes, const PlaneBytes& bytes) {
+    ReadBackResult result = NewImage(width, height);
+    if (!result.shown) return result;
+    std::vector<std::uint8_t> shownPalette(3 * std::size_t{planes.paletteColours});
+    if (planes.paletteColours != 0)
+        ShownPixels(layout, blueFirst, bytes.palette, planes.paletteColours, shownPalette.data());
+    const std::size_t colourRow = ColourPlaneBytes(width, 1, layout, planes);
+    std::vector<std::uint8_t> indices(width);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = bytes.colours + y * colourRow;
+        if (planes.paletteColours == 0) {
+            ShowRow(result.shown.get(), y, layout, blueFirst, row);
+            continue;
+        }
+        UnpackValues(row, width, IndexBits(planes.paletteColours), indices.data());
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* colour = shownPalette.data() + 3 * std::size_t{indices[x]};
+            SetPixelRgb(result.shown.get(), x, y, colour[0], colour[1], colour[2]);
+        }
+    }
+    if (planes.alphaBits != 0) {
+        result.alphaBits = planes.alphaBits;
+        result.alpha.resize(std::size_t{width} * height);
+        const std::size_t alphaRow = PackedRowBytes(width, planes.alphaBits);
+        for (std::uint32_t y = 0; y < height; ++y) {
+            std::uint8_t* levels = result.alpha.data() + std::size_t{width} * y;
+            UnpackValues(bytes.alpha + y * alphaRow, width, planes.alphaBits, levels);
+            for (std::uint32_t x = 0; x < width; ++x) levels[x] = ShownAlpha(levels[x], planes.alphaBits);
+        }
+    }
+    return result;
+}
+
+// A raw stream with planes: the size prefix, the palette, the colour plane, the alpha plane.
+ReadBackResult ShowPrefixedPlanes(const std::uint8_t* bytes, std::size_t size, PixelLayout layout, bool blueFirst,
+                                  PlanesWritten planes) {
+    if (size < 4) return Failed("is too short for the size prefix of a raw colour stream");
+    const std::uint32_t height = bytes[0] << 8 | bytes[1];
+    const std::uint32_t width = bytes[2] << 8 | bytes[3];
+    PlaneBytes parts;
+    parts.palette = bytes + 4;
+    parts.colours = parts.palette + std::size_t{BytesPerPixel(layout)} * planes.paletteColours;
+    parts.alpha = parts.colours + ColourPlaneBytes(width, height, layout, planes);
+    const std::size_t alpha = planes.alphaBits ? PackedRowBytes(width, planes.alphaBits) * height : 0;
+    if (static_cast<std::size_t>(parts.alpha - bytes) + alpha != size)
+        return Failed(PlanesSized(size - 4, width, height, layout, planes));
+    return ShowPlanes(width, height, layout, blueFirst, planes, parts);
+}
+
+// Layout bytes of an array's values: 16-bit words in the layout's byte order, or bytes as they are.
+Bytes LayoutBytesOf(const ArrayValues& array, PixelLayout layout) {
+    Bytes bytes;
+    for (std::uint16_t value : array.values) {
+        if (!array.words) {
+            bytes.push_back(static_cast<std::uint8_t>(value));
+            continue;
+        }
+        const bool lowFirst = layout == PixelLayout::Rgb565Le;
+        bytes.push_back(static_cast<std::uint8_t>(lowFirst ? value : value >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(lowFirst ? value >> 8 : value));
+    }
+    return bytes;
+}
+
+// A stdint header with NAME_COLOURS or NAME_ALPHA_BITS: its arrays in the order written.
+ReadBackResult ShowArrayPlanes(const ArrayText& array, PixelLayout layout, bool blueFirst) {
+    PlanesWritten planes;
+    planes.paletteColours = array.colours.value_or(0);
+    planes.alphaBits = array.alphaBits.value_or(0);
+    if (planes.paletteColours != 0 && !IsPaletteSize(planes.paletteColours))
+        return Failed("has a _COLOURS macro of " + std::to_string(planes.paletteColours) + ", not 2, 4, 16 or 256");
+    if (planes.alphaBits != 0 && !IsAlphaBits(planes.alphaBits))
+        return Failed("has an _ALPHA_BITS macro of " + std::to_string(planes.alphaBits) + ", not 1, 4 or 8");
+    const std::size_t wanted = 1 + (planes.paletteColours != 0) + (planes.alphaBits != 0);
+    if (array.arrays.size() != wanted)
+        return Failed("holds " + std::to_string(array.arrays.size()) + " arrays, but its macros call for " +
+                      std::to_string(wanted));
+    if (!array.width || !array.height || *array.width > 0xFFFF || *array.height > 0xFFFF)
+        return Failed("has no usable _WIDTH and _HEIGHT macros");
+    const std::uint32_t width = *array.width, height = *array.height;
+    std::size_t at = 0;
+    Bytes palette, colours, alpha;
+    if (planes.paletteColours != 0) palette = LayoutBytesOf(array.arrays[at++], layout);
+    if (array.arrays[at].words && planes.paletteColours != 0) return Failed("holds 16-bit indices, not bytes");
+    if ((array.arrays[at].words || (planes.paletteColours != 0 && array.arrays[0].words)) && !IsSixteenBit(layout))
+        return Failed("holds 16-bit words: give --layout rgb565 or rgb565-le");
+    colours = LayoutBytesOf(array.arrays[at++], layout);
+    if (planes.alphaBits != 0) alpha = LayoutBytesOf(array.arrays[at], layout);
+    const bool empty = width == 0 || height == 0;
+    if (!empty && (palette.size() != std::size_t{BytesPerPixel(layout)} * planes.paletteColours ||
+                   colours.size() != ColourPlaneBytes(width, height, layout, planes) ||
+                   alpha.size() != (planes.alphaBits ? PackedRowBytes(width, planes.alphaBits) * height : 0)))
+        return Failed(PlanesSized(palette.size() + colours.size() + alpha.size(), width, height, layout, planes));
+    return ShowPlanes(width, height, layout, blueFirst, planes, {palette.data(), colours.data(), alpha.data()});
+}
+
 // C text is printable and declares an array; anything else is taken for a raw stream.
 bool LooksLikeText(const Bytes& bytes) {
     for (std::uint8_t b : bytes)
@@ -114,9 +246,13 @@ bool LooksLikeText(const Bytes& bytes) {
 
 }  // namespace
 
-ReadBackResult ReadOutputBack(const Bytes& bytes, PixelLayout layout, bool blueFirst) {
+ReadBackResult ReadOutputBack(const Bytes& bytes, PixelLayout layout, bool blueFirst, PlanesWritten planes) {
     if (IsCompressed(bytes.data(), bytes.size())) return ShowCompressed(bytes.data(), bytes.size());
-    if (!LooksLikeText(bytes)) return ShowPrefixed(bytes.data(), bytes.size(), layout, blueFirst);
+    if (!LooksLikeText(bytes)) {
+        if (planes.alphaBits != 0 || planes.paletteColours != 0)
+            return ShowPrefixedPlanes(bytes.data(), bytes.size(), layout, blueFirst, planes);
+        return ShowPrefixed(bytes.data(), bytes.size(), layout, blueFirst);
+    }
     std::string failure;
     const std::optional<ArrayText> array =
         ReadArrayText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), failure);
