@@ -24,6 +24,17 @@ Bytes SamplePicture() {
     return PictureFile(13, 7, colours);
 }
 
+// 13 x 7 in a 32-bit TGA, stored top row first: colours as above, alpha rising along each row from
+// fully transparent, so every level of a plane shows.
+Bytes TransparentTga() {
+    Bytes tga{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 13, 0, 7, 0, 32, 0x28};
+    for (std::uint32_t y = 0; y < 7; ++y)
+        for (std::uint32_t x = 0; x < 13; ++x)
+            for (const std::uint32_t value : {y * 37, 255 - x * y, x * 19 + y * 3, x * 21})
+                tga.push_back(static_cast<std::uint8_t>(value));
+    return tga;
+}
+
 TEST(cli_read_back, shows_what_the_preview_shows) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
@@ -44,6 +55,25 @@ TEST(cli_read_back, shows_what_the_preview_shows) {
                     ASSERT_EQ(back.exitCode, 0) << back.err;
                     EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp")));
                 }
+}
+
+TEST(cli_read_back, palettes_and_alpha_planes_show_what_the_preview_shows) {
+    ScratchDir dir;
+    const std::string picture = dir.file("sample.tga");
+    WriteFileBytes(picture, TransparentTga());
+    for (const char* planes : {"--alpha 1", "--alpha 4 --size 20x9", "--alpha 8 --rotate 90", "--palette 2",
+                               "--palette 16 --dither --flip vertical", "--palette 256 --alpha 4 --layout rgb565-le",
+                               "--palette 4 --alpha 1 --layout rgb565 --bgr --size 9x9 --filter nearest"})
+        for (const char* format : {"", " --header --c-style stdint"}) {
+            const std::string options = std::string(planes) + format;
+            SCOPED_TRACE(options);
+            const std::string in = "cd '" + dir.path().string() + "' &&";
+            const ProgramRun convert = RunProgram(dir, options + " --preview preview.bmp -o out '" + picture + "'", in);
+            ASSERT_EQ(convert.exitCode, 0) << convert.err;
+            const ProgramRun back = RunProgram(dir, options + " --decode out -o back.bmp", in);
+            ASSERT_EQ(back.exitCode, 0) << back.err;
+            EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp")));
+        }
 }
 
 TEST(cli_read_back, what_it_cannot_read_is_one_line_and_exit_1) {
