@@ -145,8 +145,8 @@ constexpr std::array kOptions{
               }},
     OptionRow{.longName = "palette",
               .needs = "palette size",
-              .help = "write a palette of that many colours in the layout, then each pixel's index in log2 of "
-                      "it bits; --dither spreads what the palette cannot show",
+              .help = "write a palette of that many colours in the layout, then each pixel's index in 1, 2, 4 or 8 "
+                      "bits; --dither spreads what the palette cannot show",
               .choices = kPaletteSizes,
               .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
                   Output(p).paletteColours = static_cast<unsigned>(v.choice);
@@ -221,8 +221,9 @@ constexpr std::array kOptions{
                   return std::nullopt;
               }},
     OptionRow{.longName = "decode",
-              .help = "read back one output of this program (.bmc or .h, with the --layout, --bgr, --rotate and "
-                      "--flip it was written with) into the 24-bit BMP that -o names, as --preview shows it",
+              .help = "read back one output of this program (.bmc or .h, with the --layout, --bgr, --alpha, "
+                      "--palette, --rotate and --flip it was written with) into the 24-bit BMP that -o names, as "
+                      "--preview shows it",
               .set = [](const OptionValue&, ParsedArguments& p) -> Reason {
                   p.line.action = CommandLineAction::ReadBack;
                   return std::nullopt;
@@ -230,8 +231,8 @@ constexpr std::array kOptions{
     OptionRow{.longName = "background",
               .valueName = "RRGGBB",
               .needs = "a value",
-              .help = "colour under transparent pixels and around a contained picture, six hex digits "
-                      "(default 000000: black, an unlit display)",
+              .help = "colour under transparent pixels and around a contained picture (without --alpha), six hex "
+                      "digits (default 000000: black, an unlit display)",
               .set = [](const OptionValue& v, ParsedArguments& p) {
                   p.line.settings.backgroundGiven = true;
                   return ApplyBackground(v.text, p.line.settings.decoding);
