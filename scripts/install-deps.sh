@@ -22,8 +22,9 @@ for group in "$@"; do
                      clang-format zlib1g-dev clang libc6-dev-armhf-cross libstdc++-12-dev-armhf-cross
                      binutils-arm-linux-gnueabihf gcc-arm-none-eabi) ;;
     # valgrind: bench/instructions.sh counts instructions with its callgrind. libjpeg-turbo-progs: djpeg,
-    # the baseline of bench/fit.sh. lz4, python3 and bc: bench/compression.sh.
-    bench) packages+=(hyperfine imagemagick libjpeg-turbo-progs time valgrind lz4 python3 bc) ;;
+    # the baseline of bench/fit.sh. lz4, python3 and bc: bench/compression.sh. pngquant: the quality bar of
+    # bench/palette.sh, run as a program only (it is GPL and never linked).
+    bench) packages+=(hyperfine imagemagick libjpeg-turbo-progs time valgrind lz4 python3 bc pngquant) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac
