@@ -48,6 +48,8 @@ std::optional<std::string> ApplyOption(const OptionUse& use, const std::string& 
             return "unknown " + std::string(row.needs) + " '" + value + "'; choose " + ChoiceList(row);
         choice = chosen->value;
     }
+    if (row.check)
+        if (std::string problem = row.check(value); !problem.empty()) return problem;
     return row.set(OptionValue{value, choice}, parsed);
 }
 
@@ -124,6 +126,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return parsed.line;
     }
     if (auto reason = CombinationProblem(parsed.line)) return UsageError(*reason);
+    // An alpha plane needs the picture's transparency as it is, not laid over the background.
+    parsed.line.settings.decoding.keepAlpha = parsed.line.settings.output.alphaBits != 0;
     return parsed.line;
 }
 

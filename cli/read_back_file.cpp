@@ -61,13 +61,14 @@ std::optional<std::string> ReadBack(const std::string& inputPath, const std::str
     ReadBackResult result = ReadOutputBack(*bytes, settings.output.layout, settings.output.blueFirst, planes);
     if (!result.shown) return inputPath + ": " + result.failure;
     // An output written for a panel mounted turned is shown as that panel shows it, as the preview is;
+    // in the layout it was read in, which a compressed stream states itself, so no level changes;
     // transparency shows over the preview's checkerboard, laid where the preview lays it.
     const Turn mounting = StoredTurn(settings.geometry.rotation, settings.geometry.flip);
     if (!mounting.IsNone() || result.alphaBits != 0) {
         const BitmapPicture colours(*result.shown);
         const AlphaBeside stored(colours, result.alpha);
-        BitmapImagePtr shown = MakePreview(stored, settings.output.layout, settings.output.blueFirst,
-                                           mounting.Inverse(), result.alphaBits);
+        BitmapImagePtr shown =
+            MakePreview(stored, result.layout, result.blueFirst, mounting.Inverse(), result.alphaBits);
         if (!shown) return inputPath + ": there is not enough memory to turn it back";
         result.shown = std::move(shown);
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "geometry/turn.h"
 #include "readers/qt_decode.h"
 
 class RgbPicture final : public Picture {
@@ -17,16 +18,19 @@ public:
     // Cleared storage for the sides (and an opaque alpha plane when asked), or nullptr when memory runs out.
     static std::unique_ptr<RgbPicture> Create(std::uint32_t width, std::uint32_t height, bool withAlpha = false);
 
-    std::uint32_t Width() const override { return width_; }
-    std::uint32_t Height() const override { return height_; }
+    std::uint32_t Width() const override { return turn_.swapsSides ? height_ : width_; }
+    std::uint32_t Height() const override { return turn_.swapsSides ? width_ : height_; }
     void ReadRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const override;
 
     bool HasAlpha() const override { return alpha_ != nullptr; }
     void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override;
 
+    // Row y as stored, for the reader to fill.
     std::uint8_t* Row(std::uint32_t y) { return pixels_.get() + std::size_t{3} * width_ * y; }
-    // Row y of the alpha plane, or nullptr when transparency is laid over the background instead.
+    // Row y of the alpha plane as stored, or nullptr when transparency is laid over the background instead.
     std::uint8_t* AlphaRow(std::uint32_t y) { return alpha_ ? alpha_.get() + std::size_t{width_} * y : nullptr; }
+    // Shows the stored pixels turned (by an orientation tag): they are read in another order, not moved.
+    void ShowTurned(Turn turn) { turn_ = turn; }
 
 private:
     struct Release {
@@ -41,6 +45,7 @@ private:
     std::uint32_t height_;
     Pixels pixels_;
     Pixels alpha_;
+    Turn turn_;
 };
 
 // Writes one pixel of straight alpha: kept at `kept` with its colour as it is when the picture has an

@@ -155,7 +155,7 @@ bool WriteHeader(const Picture& picture, const PalettedPicture* paletted, const 
     AppendMacro(buffer, name, "HEIGHT", picture.Height());
     if (paletted) AppendMacro(buffer, name, "COLOURS", options.paletteColours);
     if (options.alphaBits != 0) AppendMacro(buffer, name, "ALPHA_BITS", options.alphaBits);
-    const bool words = IsSixteenBit(options.layout);
+    const bool words = WritesCWords(options.layout);
     const bool lowFirst = Describe(options.layout).lowByteFirst;
     if (paletted) {
         OpenArray(buffer, options, words, "_palette");

@@ -14,6 +14,9 @@ struct ReadBackResult {
     BitmapImagePtr shown;
     // Why the bytes could not be read back, worded for the user, when `shown` is null.
     std::string failure;
+    // The layout and wiring `shown` was read in: those given, or those a compressed stream states.
+    PixelLayout layout = PixelLayout::Rgb666;
+    bool blueFirst = false;
     // The alpha plane's bits (0 when the output has none) and each pixel's alpha as its level shows it
     // (ShownAlpha), row by row; the colours in `shown` are then the pixels' own, not laid over anything.
     unsigned alphaBits = 0;
