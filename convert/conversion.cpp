@@ -71,7 +71,8 @@ std::unique_ptr<Picture> ShapeForDisplay(const Picture& picture, const Conversio
         outcome.result = ConversionResult::OverMemoryLimit;
         return nullptr;
     }
-    std::unique_ptr<Picture> shaped = MakeDisplayPicture(picture, request.geometry, plan, request.background, keepAlpha);
+    std::unique_ptr<Picture> shaped =
+        MakeDisplayPicture(picture, request.geometry, plan, request.background, keepAlpha);
     if (!shaped) outcome.result = ConversionResult::OutOfMemory;
     return shaped;
 }

@@ -57,11 +57,10 @@ bool DisplayPicture::Build(const Picture& source, const DisplayGeometry& geometr
     }
     if (plan.left != 0 || plan.top != 0 || plan.width != last_->Width() || plan.height != last_->Height()) {
         // The scaled part is already cut to what shows; an unscaled source is cut here.
-        placed_ = std::make_unique<PlacedPicture>(*last_, static_cast<std::uint32_t>(plan.width),
-                                                  static_cast<std::uint32_t>(plan.height),
-                                                  scales ? std::max<std::int64_t>(plan.left, 0) : plan.left,
-                                                  scales ? std::max<std::int64_t>(plan.top, 0) : plan.top, background,
-                                                  transparentBorder);
+        placed_ = std::make_unique<PlacedPicture>(
+            *last_, static_cast<std::uint32_t>(plan.width), static_cast<std::uint32_t>(plan.height),
+            scales ? std::max<std::int64_t>(plan.left, 0) : plan.left,
+            scales ? std::max<std::int64_t>(plan.top, 0) : plan.top, background, transparentBorder);
         last_ = placed_.get();
     }
     const Turn turn = StoredTurn(geometry.rotation, geometry.flip);

@@ -217,7 +217,8 @@ private:
             for (std::uint32_t c = 0; c < columnCount_; ++c) {
                 const float share = weight * static_cast<float>(storedAlpha_[c]) * (1.0f / 255);
                 alphaSum_[c] += share;
-                for (unsigned k = 0; k < 3; ++k) sum_[3 * std::size_t{c} + k] += share * linear[stored_[3 * std::size_t{c} + k]];
+                for (unsigned k = 0; k < 3; ++k)
+                    sum_[3 * std::size_t{c} + k] += share * linear[stored_[3 * std::size_t{c} + k]];
             }
         }
         summedRow_ = y;

@@ -30,7 +30,8 @@ void DecodeFieldRow(const std::uint8_t* bytes, const BmpLayout& layout, RgbColou
             return field.bits == 0 ? 0 : Scale(pixel, field);
         };
         const std::uint8_t alpha = fields[3].bits == 0 ? 255 : Scale(pixel, fields[3]);
-        PutPixel(row, kept ? kept + x : nullptr, channel(fields[0]), channel(fields[1]), channel(fields[2]), alpha, background);
+        PutPixel(row, kept ? kept + x : nullptr, channel(fields[0]), channel(fields[1]), channel(fields[2]), alpha,
+                 background);
     }
 }
 

@@ -37,11 +37,12 @@ void PlaceRow(const std::uint8_t* decoded, bool deep, bool interlaced, int pass,
     for (std::uint32_t x = first; x < width; x += step) {
         if (deep) {
             const auto* channels = reinterpret_cast<const std::uint16_t*>(decoded) + 4u * std::size_t{x};
-            PutPixel(row + 3u * std::size_t{x}, alpha ? alpha + x : nullptr, Round16(channels[0]), Round16(channels[1]), Round16(channels[2]),
-                     Round16(channels[3]), background);
+            PutPixel(row + 3u * std::size_t{x}, alpha ? alpha + x : nullptr, Round16(channels[0]), Round16(channels[1]),
+                     Round16(channels[2]), Round16(channels[3]), background);
         } else {
             const std::uint8_t* channels = decoded + 4u * std::size_t{x};
-            PutPixel(row + 3u * std::size_t{x}, alpha ? alpha + x : nullptr, channels[0], channels[1], channels[2], channels[3], background);
+            PutPixel(row + 3u * std::size_t{x}, alpha ? alpha + x : nullptr, channels[0], channels[1], channels[2],
+                     channels[3], background);
         }
     }
 }

@@ -87,8 +87,7 @@ private:
     void ReadPixels(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const {
         const Run run = RunAt(x, y);
         // Kept transparency leaves the colours straight.
-        if (keepAlpha_)
-            Copy<kRed, kGreen, kBlue, kOpaque>(run.pixel, run.step, count, rgb);
+        if (keepAlpha_) Copy<kRed, kGreen, kBlue, kOpaque>(run.pixel, run.step, count, rgb);
         // The usual run, left to right along a row, with its step known to the compiler.
         else if (run.step == 4)
             Copy<kRed, kGreen, kBlue, kAlpha>(run.pixel, 4, count, rgb);

@@ -20,8 +20,8 @@ std::unique_ptr<RgbPicture> RgbPicture::Create(std::uint32_t width, std::uint32_
         if (!alpha) return nullptr;
         std::memset(alpha.get(), 255, std::size_t{width} * height);
     }
-    std::unique_ptr<RgbPicture> picture(
-        new (std::nothrow) RgbPicture(width, height, std::move(pixels), std::move(alpha)));
+    std::unique_ptr<RgbPicture> picture(new (std::nothrow)
+                                            RgbPicture(width, height, std::move(pixels), std::move(alpha)));
     return picture;
 }
 

@@ -11,9 +11,9 @@
 
 #include "array_text.h"
 #include "output_buffer.h"
-#include "plane_writers.h"
 #include "picture/pixel_runs.h"
 #include "pixel_text.h"
+#include "plane_writers.h"
 #include "run_bytes.h"
 #include "writers/compressed_stream.h"
 #include "writers/dither.h"

@@ -147,10 +147,11 @@ void Refine(const std::vector<Counted>& colours, std::vector<std::array<float, 3
         std::sort(centres.begin(), centres.end());
         std::fill(totals.begin(), totals.end(), std::array<double, 4>{});
         for (const Counted& c : colours) {
-            const auto start = std::lower_bound(centres.begin(), centres.end(), c.light,
-                                                [](const auto& centre, const auto& light) { return centre[0] < light[0]; });
-            std::size_t best = static_cast<std::size_t>(std::min(start - centres.begin(),
-                                                                 static_cast<std::ptrdiff_t>(centres.size()) - 1));
+            const auto start =
+                std::lower_bound(centres.begin(), centres.end(), c.light,
+                                 [](const auto& centre, const auto& light) { return centre[0] < light[0]; });
+            std::size_t best = static_cast<std::size_t>(
+                std::min(start - centres.begin(), static_cast<std::ptrdiff_t>(centres.size()) - 1));
             float bestDistance = Distance(c.light, centres[best].data());
             for (std::size_t i = best + 1; i < centres.size(); ++i) {
                 const float red = centres[i][0] - c.light[0];
@@ -189,7 +190,8 @@ std::vector<Counted> CountColours(const Picture& picture, ChannelBits bits) {
     for (std::uint32_t key = 0; key < keys; ++key) {
         if (counts[key] == 0) continue;
         const RgbColour shown = ColourOf(key, bits);
-        colours.push_back({key, static_cast<float>(counts[key]), {linear[shown.red], linear[shown.green], linear[shown.blue]}});
+        colours.push_back(
+            {key, static_cast<float>(counts[key]), {linear[shown.red], linear[shown.green], linear[shown.blue]}});
     }
     return colours;
 }
@@ -293,7 +295,8 @@ void PalettedPicture::MakeRow(std::uint32_t y) const {
         ReadRow(source_, rowsMade_, rgb_.data());
         if (!dither_) {
             for (std::uint32_t x = 0; x < width; ++x)
-                indices_[x] = Nearest(rgb_[3 * std::size_t{x}], rgb_[3 * std::size_t{x} + 1], rgb_[3 * std::size_t{x} + 2]);
+                indices_[x] =
+                    Nearest(rgb_[3 * std::size_t{x}], rgb_[3 * std::size_t{x} + 1], rgb_[3 * std::size_t{x} + 2]);
             continue;
         }
         const std::array<float, 256>& linear = LinearOf();

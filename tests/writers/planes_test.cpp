@@ -65,12 +65,9 @@ constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlack{0, 0, 0, 255
 TEST(planes, alpha_plane_of_three_by_two_at_each_depth_with_padding) {
     // Alpha 255, 128, 127 / 0, 200, 17. 1 bit: 1 1 0 / 0 1 0. 4 bits, a x 15 / 255 rounded: 15, 7.53 -> 8,
     // 7.47 -> 7 / 0, 11.76 -> 12, 1.0 -> 1. Colours stay as they are, the transparent white too.
-    const RgbaPicture picture(3, {{255, 0, 0, 255},
-                                  {0, 255, 0, 128},
-                                  {0, 0, 255, 127},
-                                  {255, 255, 255, 0},
-                                  {10, 20, 30, 200},
-                                  {0, 0, 0, 17}});
+    const RgbaPicture picture(
+        3,
+        {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 127}, {255, 255, 255, 0}, {10, 20, 30, 200}, {0, 0, 0, 17}});
     const Bytes colours{0x3F, 0, 0, 0, 0x3F, 0, 0, 0, 0x3F, 0x3F, 0x3F, 0x3F, 2, 5, 7, 0, 0, 0};
     const struct {
         unsigned bits;

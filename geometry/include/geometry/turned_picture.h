@@ -14,7 +14,8 @@ public:
     static std::unique_ptr<TurnedPicture> Make(const Picture& source, Turn turn);
 
     // Bytes held for a source of these sides: a turn that swaps the sides reads the source column by
-    // column, so it holds a copy read once in order (with its alpha, when it has any); any other turn reads a row at a time.
+    // column, so it holds a copy read once in order (with its alpha, when it has any); any other turn reads a row at a
+    // time.
     static std::uint64_t HeldBytes(std::uint64_t width, std::uint64_t height, Turn turn, bool withAlpha = false) {
         return turn.swapsSides ? (withAlpha ? 4 : 3) * width * height : 0;
     }

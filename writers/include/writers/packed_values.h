@@ -6,9 +6,7 @@
 #include <cstdint>
 
 // Bytes one row of `width` values takes.
-constexpr std::size_t PackedRowBytes(std::uint32_t width, unsigned bits) {
-    return (std::size_t{width} * bits + 7) / 8;
-}
+constexpr std::size_t PackedRowBytes(std::uint32_t width, unsigned bits) { return (std::size_t{width} * bits + 7) / 8; }
 
 // Packs `count` values (each below 2^bits) into PackedRowBytes(count, bits) bytes; padding bits are 0.
 inline void PackValues(const std::uint8_t* values, std::uint32_t count, unsigned bits, std::uint8_t* packed) {
