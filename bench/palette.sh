@@ -47,9 +47,9 @@ for picture in photo480 gradients; do
   in=$work/$picture.png
   hyperfine -N -w 2 -r "$runs" --export-markdown "$work/palette-$picture.md" \
     -n "plain" "$program -o $work/out.bmc $in" \
-    -n "--palette 16" "$program --palette 16 -o $work/out.bmc $in" \
-    -n "--palette 256" "$program --palette 256 -o $work/out.bmc $in" \
-    -n "--palette 16 --dither" "$program --palette 16 --dither -o $work/out.bmc $in" \
+    -n "palette 16" "$program --palette 16 -o $work/out.bmc $in" \
+    -n "palette 256" "$program --palette 256 -o $work/out.bmc $in" \
+    -n "palette 16 dither" "$program --palette 16 --dither -o $work/out.bmc $in" \
     -n "pngquant 16" "pngquant --force --speed 1 --nofs --output $work/pq.png 16 $in" >&2
   echo
   echo "$picture:"

@@ -77,6 +77,25 @@ TEST(cli_read_back, palettes_and_alpha_planes_show_what_the_preview_shows) {
         }
 }
 
+// A picture of 16 colours at --palette 16 shows exactly as without a palette, in every layout.
+TEST(cli_read_back, sixteen_colours_at_sixteen_come_back_exact) {
+    ScratchDir dir;
+    const std::string picture = dir.file("sixteen.bmp");
+    std::vector<Colour> colours;
+    for (std::uint32_t i = 0; i < 5 * 4; ++i)
+        colours.push_back({std::uint8_t(i % 16 * 17), std::uint8_t(255 - i % 16 * 16), std::uint8_t(i % 4 * 80)});
+    WriteFileBytes(picture, PictureFile(5, 4, colours));
+    const std::string here = "cd '" + dir.path().string() + "' &&";
+    for (const char* layout : {"rgb666", "rgb565 --bgr"}) {
+        SCOPED_TRACE(layout);
+        const std::string options = std::string("--layout ") + layout;
+        ASSERT_EQ(RunProgram(dir, options + " --preview full.bmp -o out '" + picture + "'", here).exitCode, 0);
+        ASSERT_EQ(RunProgram(dir, options + " --palette 16 --preview p16.bmp -o out '" + picture + "'", here).exitCode,
+                  0);
+        EXPECT_EQ(ReadFileBytes(dir.file("p16.bmp")), ReadFileBytes(dir.file("full.bmp")));
+    }
+}
+
 // A compressed stream states its layout and wiring: turning it back for a panel mounted turned needs
 // only the turn, whatever layout the command line would default to.
 TEST(cli_read_back, compressed_streams_turn_back_in_their_own_layout) {
