@@ -129,6 +129,15 @@ TEST(cli_read_back, what_it_cannot_read_is_one_line_and_exit_1) {
         {"array of words in a three-byte layout",
          "#define A_WIDTH 1\n#define A_HEIGHT 1\nstatic const uint16_t A[] = {0x1234};\n"},
         {"array value out of range", "const unsigned char pic[]={ 0,1,0,1,63,300,2 };\n"},
+        {"alpha plane missing",
+         "#define A_WIDTH 1\n#define A_HEIGHT 1\n#define A_ALPHA_BITS 1\nstatic const uint8_t A[] = {1,2,3};\n"},
+        {"alpha bits the program does not write",
+         "#define A_WIDTH 1\n#define A_HEIGHT 1\n#define A_ALPHA_BITS 2\nstatic const uint8_t A[] = {1,2,3};\n"
+         "static const uint8_t A_alpha[] = {0x80};\n"},
+        {"indices of other sides",
+         "#define A_WIDTH 3\n#define A_HEIGHT 1\n#define A_COLOURS 2\nstatic const uint8_t A_palette[] = "
+         "{0,0,0,1,1,1};\n"
+         "static const uint8_t A[] = {0x80, 0};\n"},
     };
     ScratchDir dir;
     for (const auto& c : cases) {
