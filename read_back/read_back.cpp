@@ -60,6 +60,65 @@ std::string WordLayoutNames() {
     return text;
 }
 
+// The bytes of an output with a palette or an alpha plane, each part found and its length checked.
+struct PlaneBytes {
+    const std::uint8_t* palette = nullptr;  // colours x the layout's bytes
+    const std::uint8_t* colours = nullptr;  // the layout's bytes, or packed indices
+    const std::uint8_t* alpha = nullptr;
+};
+
+std::size_t ColourPlaneBytes(std::uint32_t width, std::uint32_t height, PixelLayout layout, PlanesWritten planes) {
+    return planes.paletteColours != 0 ? PackedRowBytes(width, IndexBits(planes.paletteColours)) * height
+                                      : std::size_t{BytesPerPixel(layout)} * width * height;
+}
+
+std::string PlanesSized(std::size_t count, std::uint32_t width, std::uint32_t height, PixelLayout layout,
+                        PlanesWritten planes) {
+    const std::size_t palette = std::size_t{BytesPerPixel(layout)} * planes.paletteColours;
+    const std::size_t colours = ColourPlaneBytes(width, height, layout, planes);
+    const std::size_t alpha = planes.alphaBits ? PackedRowBytes(width, planes.alphaBits) * height : 0;
+    return "holds " + std::to_string(count) + " bytes after its sides, but " + std::to_string(width) + " x " +
+           std::to_string(height) + " pixels take " + std::to_string(palette + colours + alpha) + " (" +
+           std::to_string(palette) + " of palette, " + std::to_string(colours) + " of pixels, " +
+           std::to_string(alpha) + " of alpha); give the --layout, --palette and --alpha it was written with";
+}
+
+ReadBackResult ShowPlanes(std::uint32_t width, std::uint32_t height, PixelLayout layout, bool blueFirst,
+                          PlanesWritten planes, const PlaneBytes& bytes) {
+    ReadBackResult result = NewImage(width, height);
+    if (!result.shown) return result;
+    result.layout = layout;
+    result.blueFirst = blueFirst;
+    std::vector<std::uint8_t> shownPalette(3 * std::size_t{planes.paletteColours});
+    if (planes.paletteColours != 0)
+        ShownPixels(layout, blueFirst, bytes.palette, planes.paletteColours, shownPalette.data());
+    const std::size_t colourRow = ColourPlaneBytes(width, 1, layout, planes);
+    std::vector<std::uint8_t> indices(width);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = bytes.colours + y * colourRow;
+        if (planes.paletteColours == 0) {
+            ShowRow(result.shown.get(), y, layout, blueFirst, row);
+            continue;
+        }
+        UnpackValues(row, width, IndexBits(planes.paletteColours), indices.data());
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* colour = shownPalette.data() + 3 * std::size_t{indices[x]};
+            SetPixelRgb(result.shown.get(), x, y, colour[0], colour[1], colour[2]);
+        }
+    }
+    if (planes.alphaBits != 0) {
+        result.alphaBits = planes.alphaBits;
+        result.alpha.resize(std::size_t{width} * height);
+        const std::size_t alphaRow = PackedRowBytes(width, planes.alphaBits);
+        for (std::uint32_t y = 0; y < height; ++y) {
+            std::uint8_t* levels = result.alpha.data() + std::size_t{width} * y;
+            UnpackValues(bytes.alpha + y * alphaRow, width, planes.alphaBits, levels);
+            for (std::uint32_t x = 0; x < width; ++x) levels[x] = ShownAlpha(levels[x], planes.alphaBits);
+        }
+    }
+    return result;
+}
+
 bool IsCompressed(const std::uint8_t* bytes, std::size_t size) {
     return size >= 4 && std::string_view(reinterpret_cast<const char*>(bytes), 4) == VANDREL_STREAM_MAGIC;
 }
@@ -121,65 +180,6 @@ ReadBackResult ShowArray(const ArrayText& array, PixelLayout layout, bool blueFi
     if (bytes.size() != std::size_t{BytesPerPixel(layout)} * *array.width * *array.height)
         return Failed(Sized(bytes.size(), *array.width, *array.height, layout));
     return ShowPixels(*array.width, *array.height, layout, blueFirst, bytes.data());
-}
-
-// The bytes of an output with a palette or an alpha plane, each part found and its length checked.
-struct PlaneBytes {
-    const std::uint8_t* palette = nullptr;  // colours x the layout's bytes
-    const std::uint8_t* colours = nullptr;  // the layout's bytes, or packed indices
-    const std::uint8_t* alpha = nullptr;
-};
-
-std::size_t ColourPlaneBytes(std::uint32_t width, std::uint32_t height, PixelLayout layout, PlanesWritten planes) {
-    return planes.paletteColours != 0 ? PackedRowBytes(width, IndexBits(planes.paletteColours)) * height
-                                      : std::size_t{BytesPerPixel(layout)} * width * height;
-}
-
-std::string PlanesSized(std::size_t count, std::uint32_t width, std::uint32_t height, PixelLayout layout,
-                        PlanesWritten planes) {
-    const std::size_t palette = std::size_t{BytesPerPixel(layout)} * planes.paletteColours;
-    const std::size_t colours = ColourPlaneBytes(width, height, layout, planes);
-    const std::size_t alpha = planes.alphaBits ? PackedRowBytes(width, planes.alphaBits) * height : 0;
-    return "holds " + std::to_string(count) + " bytes after its sides, but " + std::to_string(width) + " x " +
-           std::to_string(height) + " pixels take " + std::to_string(palette + colours + alpha) + " (" +
-           std::to_string(palette) + " of palette, " + std::to_string(colours) + " of pixels, " +
-           std::to_string(alpha) + " of alpha); give the --layout, --palette and --alpha it was written with";
-}
-
-ReadBackResult ShowPlanes(std::uint32_t width, std::uint32_t height, PixelLayout layout, bool blueFirst,
-                          PlanesWritten planes, const PlaneBytes& bytes) {
-    ReadBackResult result = NewImage(width, height);
-    if (!result.shown) return result;
-    result.layout = layout;
-    result.blueFirst = blueFirst;
-    std::vector<std::uint8_t> shownPalette(3 * std::size_t{planes.paletteColours});
-    if (planes.paletteColours != 0)
-        ShownPixels(layout, blueFirst, bytes.palette, planes.paletteColours, shownPalette.data());
-    const std::size_t colourRow = ColourPlaneBytes(width, 1, layout, planes);
-    std::vector<std::uint8_t> indices(width);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint8_t* row = bytes.colours + y * colourRow;
-        if (planes.paletteColours == 0) {
-            ShowRow(result.shown.get(), y, layout, blueFirst, row);
-            continue;
-        }
-        UnpackValues(row, width, IndexBits(planes.paletteColours), indices.data());
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint8_t* colour = shownPalette.data() + 3 * std::size_t{indices[x]};
-            SetPixelRgb(result.shown.get(), x, y, colour[0], colour[1], colour[2]);
-        }
-    }
-    if (planes.alphaBits != 0) {
-        result.alphaBits = planes.alphaBits;
-        result.alpha.resize(std::size_t{width} * height);
-        const std::size_t alphaRow = PackedRowBytes(width, planes.alphaBits);
-        for (std::uint32_t y = 0; y < height; ++y) {
-            std::uint8_t* levels = result.alpha.data() + std::size_t{width} * y;
-            UnpackValues(bytes.alpha + y * alphaRow, width, planes.alphaBits, levels);
-            for (std::uint32_t x = 0; x < width; ++x) levels[x] = ShownAlpha(levels[x], planes.alphaBits);
-        }
-    }
-    return result;
 }
 
 // A raw stream with planes: the size prefix, the palette, the colour plane, the alpha plane.
