@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +14,11 @@ std::string NormalPath(const std::string& path) {
     std::error_code unknown;
     const std::filesystem::path absolute = std::filesystem::absolute(path, unknown);
     return (unknown ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
+std::string UpperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
 }
 
 }  // namespace
@@ -41,3 +48,12 @@ void WrittenOutputs::Add(const std::string& path, WrittenFile file) {
     }
     entries_.push_back(std::move(entry));
 }
+
+std::optional<WrittenArray> WrittenOutputs::FindArray(const std::string& name) const {
+    const std::string guard = UpperCase(name);
+    for (const WrittenArray& array : arrays_)
+        if (UpperCase(array.name) == guard) return array;
+    return std::nullopt;
+}
+
+void WrittenOutputs::AddArray(WrittenArray array) { arrays_.push_back(std::move(array)); }

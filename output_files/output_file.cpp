@@ -10,33 +10,28 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Some C libraries leave errno alone on a failed flush; an unexplained failure is still an I/O error.
-int SystemErrorOr(int error) { return error != 0 ? error : EIO; }
-
-}  // namespace
-
 OpenedOutput OpenOutputFile(const std::string& path) {
     // Without O_NONBLOCK, opening a pipe for writing waits until a reader comes; with it, a pipe that
     // nobody reads fails at once with ENXIO. Regular files and devices open as they always did.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return {nullptr, SystemErrorOr(errno)};
+    if (fd < 0) return {nullptr, IoResult::Failed(IoFailure::Open, errno)};
     // Writes then wait for a slow reader as they always did, rather than failing with EAGAIN.
     const int flags = fcntl(fd, F_GETFL);
     std::FILE* file = nullptr;
     if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) file = fdopen(fd, "wb");
     if (file == nullptr) {
-        const int error = SystemErrorOr(errno);
+        const IoResult failed = IoResult::Failed(IoFailure::Open, errno);
         close(fd);
-        return {nullptr, error};
+        return {nullptr, failed};
     }
-    return {file, 0};
+    return {file, {}};
 }
 
-int CloseOutputFile(std::FILE* file) {
+IoResult CloseOutputFile(std::FILE* file) {
+    // Some C libraries leave errno alone on a failed flush; Failed makes that an I/O error.
     errno = 0;
-    return std::fclose(file) == 0 ? 0 : SystemErrorOr(errno);
+    if (std::fclose(file) == 0) return {};
+    return IoResult::Failed(IoFailure::Close, errno);
 }
 
 bool IsSameFile(const std::string& first, const std::string& second) {
@@ -53,4 +48,16 @@ void RemovePartialOutput(const std::string& path) {
     // Removing the name alone would leave the partial bytes to any other hard link to the file.
     fs::resize_file(target, 0, unknown);
     fs::remove(target, unknown);
+}
+
+BitmapFileResult WriteBitmapOutput(const BitmapImage* image, const std::string& path) {
+    // The module answers a status only: the system's reason is read right after its failed call.
+    errno = 0;
+    WriteBitmapFile(image, path.c_str());
+    BitmapFileResult result{LastBitmapStatus(), 0};
+    if (result.status == BitmapOk) return result;
+    result.systemError = errno;
+    // Only a file that was opened can hold a partial picture; after a failed open nothing of ours is there.
+    if (result.status == BitmapIoError) RemovePartialOutput(path);
+    return result;
 }

@@ -2,7 +2,6 @@
 // are small pictures for firmware graphics, and every row is packed before it is written.
 #include "plane_writers.h"
 
-#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -59,7 +58,8 @@ Bytes PaletteBytes(const Palette& palette, const OutputOptions& options) {
     return bytes;
 }
 
-bool WriteRaw(const Picture& picture, const PalettedPicture* paletted, const OutputOptions& options, std::FILE* out) {
+IoResult WriteRaw(const Picture& picture, const PalettedPicture* paletted, const OutputOptions& options,
+                  std::FILE* out) {
     OutputBuffer buffer(out);
     const auto put = [&buffer](const std::uint8_t* bytes, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) buffer.Put(bytes[i]);
@@ -142,8 +142,8 @@ void OpenArray(OutputBuffer& buffer, const OutputOptions& options, bool words, c
     AppendText(buffer, "= {\n");
 }
 
-bool WriteHeader(const Picture& picture, const PalettedPicture* paletted, const OutputOptions& options,
-                 std::FILE* out) {
+IoResult WriteHeader(const Picture& picture, const PalettedPicture* paletted, const OutputOptions& options,
+                     std::FILE* out) {
     OutputBuffer buffer(out);
     const std::string& name = options.arrayName;
     AppendText(buffer, "#ifndef ");
@@ -184,16 +184,13 @@ bool WriteHeader(const Picture& picture, const PalettedPicture* paletted, const 
 
 }  // namespace
 
-bool WritePlanes(const Picture& picture, const OutputOptions& options, std::FILE* out) {
+IoResult WritePlanes(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     std::unique_ptr<PalettedPicture> paletted;
     if (options.paletteColours != 0) {
         const ChannelBits bits = KeptBits(options.layout, options.blueFirst);
         Palette palette = ChoosePalette(picture, options.paletteColours, bits);
         if (!palette.empty()) paletted = PalettedPicture::Make(picture, std::move(palette), bits, options.dither);
-        if (!paletted) {
-            errno = ENOMEM;
-            return false;
-        }
+        if (!paletted) return IoResult::OutOfMemory();
     }
     if (options.format == OutputFormat::ArrayText) return WriteHeader(picture, paletted.get(), options, out);
     return WriteRaw(picture, paletted.get(), options, out);

@@ -10,6 +10,6 @@
 // (the layout's bytes, or indices packed at log2 of the palette's size, rows padded to a byte), then the
 // alpha plane (options.alphaBits a pixel, rows padded to a byte). Stdint header: the size macros,
 // NAME_COLOURS and NAME_ALPHA_BITS, then the arrays NAME_palette, NAME and NAME_alpha. Dithering is
-// the palette's own, or the caller's for colours. False when a byte could not be handed over, the
-// reason in errno (ENOMEM when the palette's memory ran out).
-bool WritePlanes(const Picture& picture, const OutputOptions& options, std::FILE* out);
+// the palette's own, or the caller's for colours. Answers what failed: a byte not handed over, or the
+// palette's memory.
+IoResult WritePlanes(const Picture& picture, const OutputOptions& options, std::FILE* out);

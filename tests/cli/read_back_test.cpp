@@ -36,7 +36,7 @@ Bytes TransparentTga() {
     return tga;
 }
 
-TEST(cli_read_back, shows_what_the_preview_shows) {
+TEST(CliReadBack, shows_what_the_preview_shows) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
     WriteFileBytes(picture, SamplePicture());
@@ -58,7 +58,7 @@ TEST(cli_read_back, shows_what_the_preview_shows) {
                 }
 }
 
-TEST(cli_read_back, palettes_and_alpha_planes_show_what_the_preview_shows) {
+TEST(CliReadBack, palettes_and_alpha_planes_show_what_the_preview_shows) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.tga");
     WriteFileBytes(picture, TransparentTga());
@@ -78,7 +78,7 @@ TEST(cli_read_back, palettes_and_alpha_planes_show_what_the_preview_shows) {
 }
 
 // A picture of 16 colours at --palette 16 shows exactly as without a palette, in every layout.
-TEST(cli_read_back, sixteen_colours_at_sixteen_come_back_exact) {
+TEST(CliReadBack, sixteen_colours_at_sixteen_come_back_exact) {
     ScratchDir dir;
     const std::string picture = dir.file("sixteen.bmp");
     std::vector<Colour> colours;
@@ -98,15 +98,16 @@ TEST(cli_read_back, sixteen_colours_at_sixteen_come_back_exact) {
 
 // A compressed stream states its layout and wiring: turning it back for a panel mounted turned needs
 // only the turn, whatever layout the command line would default to.
-TEST(cli_read_back, compressed_streams_turn_back_in_their_own_layout) {
+TEST(CliReadBack, compressed_streams_turn_back_in_their_own_layout) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
     WriteFileBytes(picture, SamplePicture());
     const std::string here = "cd '" + dir.path().string() + "' &&";
-    for (const char* layout : {"rgb666-high", "rgb565", "rgb565-le"})
+    for (const LayoutDescription& row : kPixelLayouts) {
+        if (row.layout == PixelLayout::Rgb666) continue;  // the default, which would hide a wrong one
         for (const char* wiring : {"", " --bgr"})
             for (const char* format : {" --compress rle", " --header --c-style stdint --compress rle"}) {
-                const std::string options = std::string("--layout ") + layout + wiring + format + " --rotate 90";
+                const std::string options = "--layout " + std::string(row.name) + wiring + format + " --rotate 90";
                 SCOPED_TRACE(options);
                 const ProgramRun convert =
                     RunProgram(dir, options + " --preview preview.bmp -o out '" + picture + "'", here);
@@ -115,9 +116,10 @@ TEST(cli_read_back, compressed_streams_turn_back_in_their_own_layout) {
                 ASSERT_EQ(back.exitCode, 0) << back.err;
                 EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp")));
             }
+    }
 }
 
-TEST(cli_read_back, what_it_cannot_read_is_one_line_and_exit_1) {
+TEST(CliReadBack, what_it_cannot_read_is_one_line_and_exit_1) {
     const struct {
         const char* name;
         std::string bytes;

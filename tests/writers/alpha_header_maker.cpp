@@ -38,6 +38,6 @@ int main(int argc, char** argv) {
     options.alphaBits = 1;
     std::FILE* out = std::fopen((std::string(argv[1]) + "/icon.h").c_str(), "wb");
     if (!out) return 1;
-    const int error = WriteDisplayData(Icon(), options, out);
-    return std::fclose(out) == 0 && error == 0 ? 0 : 1;
+    const bool written = WriteDisplayData(Icon(), options, out).Ok();
+    return std::fclose(out) == 0 && written ? 0 : 1;
 }

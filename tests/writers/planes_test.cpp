@@ -39,7 +39,7 @@ private:
 
 std::string Written(const Picture& picture, const OutputOptions& options) {
     std::FILE* out = std::tmpfile();
-    EXPECT_EQ(WriteDisplayData(picture, options, out), 0);
+    EXPECT_TRUE(WriteDisplayData(picture, options, out).Ok());
     std::string bytes(static_cast<std::size_t>(std::ftell(out)), '\0');
     std::rewind(out);
     EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), out), bytes.size());
@@ -62,7 +62,7 @@ OutputOptions Raw(unsigned alphaBits, unsigned paletteColours, bool prefix = fal
 
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
 
-TEST(planes, alpha_plane_of_three_by_two_at_each_depth_with_padding) {
+TEST(Planes, alpha_plane_of_three_by_two_at_each_depth_with_padding) {
     // Alpha 255, 128, 127 / 0, 200, 17. 1 bit: 1 1 0 / 0 1 0. 4 bits, a x 15 / 255 rounded: 15, 7.53 -> 8,
     // 7.47 -> 7 / 0, 11.76 -> 12, 1.0 -> 1. Colours stay as they are, the transparent white too.
     const RgbaPicture picture(
@@ -85,7 +85,7 @@ TEST(planes, alpha_plane_of_three_by_two_at_each_depth_with_padding) {
     }
 }
 
-TEST(planes, a_picture_without_transparency_gets_an_opaque_plane) {
+TEST(Planes, a_picture_without_transparency_gets_an_opaque_plane) {
     const class : public Picture {
     public:
         std::uint32_t Width() const override { return 3; }
@@ -97,7 +97,7 @@ TEST(planes, a_picture_without_transparency_gets_an_opaque_plane) {
     EXPECT_EQ(WrittenBytes(plain, Raw(4, 0)), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xF0}));
 }
 
-TEST(planes, indices_pack_most_significant_first_with_odd_widths) {
+TEST(Planes, indices_pack_most_significant_first_with_odd_widths) {
     // Colours a picture has in full take palette places in order of their levels (red's above green's
     // above blue's): black 0, green 1, red 2; unused places are black.
     const RgbaPicture three(3, {kRed, kBlack, kGreen});
@@ -121,7 +121,7 @@ TEST(planes, indices_pack_most_significant_first_with_odd_widths) {
     EXPECT_EQ(WrittenBytes(five, Raw(0, 2)), (Bytes{0, 0, 0, 0x3F, 0x3F, 0x3F, 0b0101'1000, 0b1110'0000}));
 }
 
-TEST(planes, five_colours_at_sixteen_come_back_exact_as_a_stdint_header) {
+TEST(Planes, five_colours_at_sixteen_come_back_exact_as_a_stdint_header) {
     // (128, 64, 32) and (129, 65, 33) are one colour in rgb565 (16, 16, 4): five colours after rounding.
     // Words: blue 0x001F, green 0x07E0, 16 << 11 | 16 << 5 | 4 = 0x8204, red 0xF800, white 0xFFFF.
     const RgbaPicture picture(3, {kRed, kGreen, {0, 0, 255, 255}, kWhite, {128, 64, 32, 255}, {129, 65, 33, 255}});
