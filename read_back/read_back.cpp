@@ -2,6 +2,9 @@
 // the display shows. Compressed streams go through the firmware decoder itself.
 #include "read_back/read_back.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "array_text_reader.h"
@@ -10,6 +13,7 @@
 #include "writers/alpha_plane.h"
 #include "writers/packed_values.h"
 #include "writers/palette.h"
+#include "writers/lz4_frame.h"
 #include "writers/pixel_bytes.h"
 
 namespace {
@@ -159,28 +163,46 @@ ReadBackResult ShowPrefixed(const std::uint8_t* bytes, std::size_t size, PixelLa
     return ShowPixels(width, height, layout, blueFirst, bytes + 4);
 }
 
-ReadBackResult ShowArrayPlanes(const ArrayText& array, PixelLayout layout, bool blueFirst);
-
-ReadBackResult ShowArray(const ArrayText& array, PixelLayout layout, bool blueFirst) {
-    if (array.colours || array.alphaBits) return ShowArrayPlanes(array, layout, blueFirst);
+// The bytes of an array of 16-bit words in a word layout.
+Bytes WordBytes(const ArrayText& array, PixelLayout layout) {
     Bytes bytes;
-    if (!array.words) {
-        bytes.assign(array.values.begin(), array.values.end());
-        if (IsCompressed(bytes.data(), bytes.size())) return ShowCompressed(bytes.data(), bytes.size());
-        if (!array.width || !array.height) return ShowPrefixed(bytes.data(), bytes.size(), layout, blueFirst);
-    } else {
-        if (!WritesCWords(layout)) return Failed("holds 16-bit words: give --layout " + WordLayoutNames());
-        for (std::uint16_t word : array.values) {
-            const bool lowFirst = Describe(layout).lowByteFirst;
-            bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word : word >> 8));
-            bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word >> 8 : word));
+    const bool lowFirst = Describe(layout).lowByteFirst;
+    for (std::uint16_t word : array.values) {
+        bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word : word >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word >> 8 : word));
+    }
+    return bytes;
+}
+
+// For words read without a word layout: the word layout to read them in, when every word layout
+// shows the same picture (a word is a pixel's value, whichever byte order memory gives it).
+std::optional<PixelLayout> OneWordPicture(const ArrayText& array, bool blueFirst) {
+    std::optional<PixelLayout> first;
+    Bytes firstShown;
+    for (const LayoutDescription& d : kPixelLayouts) {
+        if (!d.cWords) continue;
+        const Bytes bytes = WordBytes(array, d.layout);
+        Bytes shown(bytes.size() / 2 * 3);
+        ShownPixels(d.layout, blueFirst, bytes.data(), static_cast<std::uint32_t>(bytes.size() / 2), shown.data());
+        if (!first) {
+            first = d.layout;
+            firstShown = std::move(shown);
+        } else if (shown != firstShown) {
+            return std::nullopt;
         }
     }
-    if (!array.width || !array.height || *array.width > kLargestSide || *array.height > kLargestSide)
-        return Failed("has no usable _WIDTH and _HEIGHT macros");
-    if (bytes.size() != std::size_t{BytesPerPixel(layout)} * *array.width * *array.height)
-        return Failed(Sized(bytes.size(), *array.width, *array.height, layout));
-    return ShowPixels(*array.width, *array.height, layout, blueFirst, bytes.data());
+    return first;
+}
+
+ReadBackResult ShowPrefixedPlanes(const std::uint8_t* bytes, std::size_t size, PixelLayout layout, bool blueFirst,
+                                  PlanesWritten planes);
+
+// A raw stream, with the planes it was written with.
+ReadBackResult ShowRaw(const std::uint8_t* bytes, std::size_t size, PixelLayout layout, bool blueFirst,
+                       PlanesWritten planes) {
+    if (planes.alphaBits != 0 || planes.paletteColours != 0)
+        return ShowPrefixedPlanes(bytes, size, layout, blueFirst, planes);
+    return ShowPrefixed(bytes, size, layout, blueFirst);
 }
 
 // A raw stream with planes: the size prefix, the palette, the colour plane, the alpha plane.
@@ -197,6 +219,44 @@ ReadBackResult ShowPrefixedPlanes(const std::uint8_t* bytes, std::size_t size, P
     if (static_cast<std::size_t>(parts.alpha - bytes) + alpha != size)
         return Failed(PlanesSized(size - 4, width, height, layout, planes));
     return ShowPlanes(width, height, layout, blueFirst, planes, parts);
+}
+
+// An LZ4 frame of a raw colour stream with its size prefix, as --compress lz4 writes it.
+ReadBackResult ShowLz4(const std::uint8_t* bytes, std::size_t size, PixelLayout layout, bool blueFirst,
+                       PlanesWritten planes) {
+    // The largest raw stream: the prefix and 65535 x 65535 pixels of four bytes at most.
+    constexpr std::uint64_t kLargest = 4 + std::uint64_t{4} * 65535 * 65535;
+    std::string failure;
+    const std::optional<Bytes> plain =
+        Lz4Unframe(bytes, size, static_cast<std::size_t>(std::min<std::uint64_t>(kLargest, SIZE_MAX)), failure);
+    if (!plain) return Failed(failure);
+    return ShowRaw(plain->data(), plain->size(), layout, blueFirst, planes);
+}
+
+ReadBackResult ShowArrayPlanes(const ArrayText& array, PixelLayout layout, bool blueFirst);
+
+ReadBackResult ShowArray(const ArrayText& array, PixelLayout layout, bool blueFirst, PlanesWritten planes) {
+    if (array.colours || array.alphaBits) return ShowArrayPlanes(array, layout, blueFirst);
+    Bytes bytes;
+    if (!array.words) {
+        bytes.assign(array.values.begin(), array.values.end());
+        if (IsCompressed(bytes.data(), bytes.size())) return ShowCompressed(bytes.data(), bytes.size());
+        if (IsLz4Frame(bytes.data(), bytes.size()))
+            return ShowLz4(bytes.data(), bytes.size(), layout, blueFirst, planes);
+        if (!array.width || !array.height) return ShowPrefixed(bytes.data(), bytes.size(), layout, blueFirst);
+    } else {
+        if (!WritesCWords(layout)) {
+            const std::optional<PixelLayout> wordLayout = OneWordPicture(array, blueFirst);
+            if (!wordLayout) return Failed("holds 16-bit words: give --layout " + WordLayoutNames());
+            layout = *wordLayout;
+        }
+        bytes = WordBytes(array, layout);
+    }
+    if (!array.width || !array.height || *array.width > kLargestSide || *array.height > kLargestSide)
+        return Failed("has no usable _WIDTH and _HEIGHT macros");
+    if (bytes.size() != std::size_t{BytesPerPixel(layout)} * *array.width * *array.height)
+        return Failed(Sized(bytes.size(), *array.width, *array.height, layout));
+    return ShowPixels(*array.width, *array.height, layout, blueFirst, bytes.data());
 }
 
 // Layout bytes of an array's values: 16-bit words in the layout's byte order, or bytes as they are.
@@ -258,14 +318,11 @@ bool LooksLikeText(const Bytes& bytes) {
 
 ReadBackResult ReadOutputBack(const Bytes& bytes, PixelLayout layout, bool blueFirst, PlanesWritten planes) {
     if (IsCompressed(bytes.data(), bytes.size())) return ShowCompressed(bytes.data(), bytes.size());
-    if (!LooksLikeText(bytes)) {
-        if (planes.alphaBits != 0 || planes.paletteColours != 0)
-            return ShowPrefixedPlanes(bytes.data(), bytes.size(), layout, blueFirst, planes);
-        return ShowPrefixed(bytes.data(), bytes.size(), layout, blueFirst);
-    }
+    if (IsLz4Frame(bytes.data(), bytes.size())) return ShowLz4(bytes.data(), bytes.size(), layout, blueFirst, planes);
+    if (!LooksLikeText(bytes)) return ShowRaw(bytes.data(), bytes.size(), layout, blueFirst, planes);
     std::string failure;
     const std::optional<ArrayText> array =
         ReadArrayText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), failure);
     if (!array) return Failed(failure);
-    return ShowArray(*array, layout, blueFirst);
+    return ShowArray(*array, layout, blueFirst, planes);
 }

@@ -38,7 +38,7 @@ const ExpectedControl kExpected[] = {
 
 }  // namespace
 
-TEST(stored_form_values, window) {
+TEST(StoredFormValues, window) {
     EXPECT_STREQ(stored_form::kTitle, "Vandrel");
     EXPECT_TRUE((stored_form::kOuterFrame == Bounds{789, 134, 241, 188}));
     EXPECT_STREQ(stored_form::kFont.face, "MS Sans Serif");
@@ -47,7 +47,7 @@ TEST(stored_form_values, window) {
                  stored_form::kFont.strikeOut);
 }
 
-TEST(stored_form_values, controls_in_tab_order) {
+TEST(StoredFormValues, controls_in_tab_order) {
     ASSERT_EQ(std::size(stored_form::kControls), std::size(kExpected));
     for (std::size_t i = 0; i < std::size(kExpected); ++i) {
         const stored_form::StoredControl& stored = stored_form::kControls[i];
@@ -63,7 +63,7 @@ TEST(stored_form_values, controls_in_tab_order) {
     }
 }
 
-TEST(stored_form_values, open_dialog) {
+TEST(StoredFormValues, open_dialog) {
     EXPECT_STREQ(stored_form::kOpenDialog.filter, "bmp|*.bmp|All|*.*");
     EXPECT_EQ(stored_form::kOpenDialog.filterIndex, 0);
     EXPECT_STREQ(stored_form::kOpenDialog.fileName, "");
