@@ -63,8 +63,6 @@ std::optional<std::string> PlanesProblem(const ConversionSettings& settings) {
                " writes more than one array, which the window's C text cannot hold: add --c-style stdint";
     if (output.alphaBits != 0 && settings.backgroundGiven)
         return "--background does not go with --alpha, which keeps transparency instead of laying it over a colour";
-    if (output.compression != Compression::None)
-        return std::string(option) + " does not go with --compress, whose stream holds colours only";
     return std::nullopt;
 }
 

@@ -9,11 +9,13 @@
 
 #include "array_text_reader.h"
 #include "picture/picture.h"
+// The palette and plane functions are declared for this reader, which the library's decoder has.
+#define VANDREL_DECODE_PLANES
 #include "vandrel/decode.h"
 #include "writers/alpha_plane.h"
+#include "writers/lz4_frame.h"
 #include "writers/packed_values.h"
 #include "writers/palette.h"
-#include "writers/lz4_frame.h"
 #include "writers/pixel_bytes.h"
 
 namespace {
@@ -128,22 +130,41 @@ bool IsCompressed(const std::uint8_t* bytes, std::size_t size) {
     return size >= 4 && std::string_view(reinterpret_cast<const char*>(bytes), 4) == VANDREL_STREAM_MAGIC;
 }
 
+// A compressed stream through the firmware decoder: its palette, then each row's colours or indices
+// and alpha levels, packed as the raw stream holds them and shown as it is.
 ReadBackResult ShowCompressed(const std::uint8_t* bytes, std::size_t size) {
     vandrel_decoder decoder;
     int code = vandrel_decode_open(&decoder, bytes, size);
     if (code != 0) return Failed(std::string("is not a stream this program reads: ") + vandrel_decode_error(code));
     // The decoder opens only the layouts it lists, and the tests hold that list to kPixelLayouts.
     const PixelLayout layout = LayoutOfStreamNumber(decoder.layout).value_or(PixelLayout::Rgb666);
-    ReadBackResult result = NewImage(decoder.width, decoder.height);
-    result.layout = layout;
-    result.blueFirst = decoder.blue_first != 0;
-    std::vector<std::uint8_t> row(std::size_t{decoder.bytes_per_pixel} * decoder.width);
-    for (std::uint32_t y = 0; result.shown && y < decoder.height; ++y) {
-        if ((code = vandrel_decode_row(&decoder, row.data())) != 0)
-            return Failed("has a compressed stream that cannot be read: " + std::string(vandrel_decode_error(code)));
-        ShowRow(result.shown.get(), y, layout, decoder.blue_first != 0, row.data());
+    const std::uint32_t width = decoder.width;
+    PlanesWritten planes;
+    planes.alphaBits = decoder.alpha_bits;
+    planes.paletteColours = decoder.index_bits != 0 ? 1u << decoder.index_bits : 0;
+    const auto cannot = [](int code) {
+        return Failed("has a compressed stream that cannot be read: " + std::string(vandrel_decode_error(code)));
+    };
+    Bytes palette(std::size_t{planes.paletteColours} * decoder.bytes_per_pixel), colours, alpha;
+    if (planes.paletteColours != 0 && (code = vandrel_decode_palette(&decoder, palette.data())) != 0)
+        return cannot(code);
+    Bytes row(planes.paletteColours != 0 ? width : std::size_t{decoder.bytes_per_pixel} * width), levels(width);
+    Bytes packed(width);
+    for (std::uint32_t y = 0; y < decoder.height && width != 0; ++y) {
+        if ((code = vandrel_decode_planes(&decoder, row.data(), levels.data())) != 0) return cannot(code);
+        if (planes.paletteColours != 0) {
+            PackValues(row.data(), width, decoder.index_bits, packed.data());
+            colours.insert(colours.end(), packed.begin(), packed.begin() + PackedRowBytes(width, decoder.index_bits));
+        } else {
+            colours.insert(colours.end(), row.begin(), row.end());
+        }
+        if (planes.alphaBits != 0) {
+            PackValues(levels.data(), width, planes.alphaBits, packed.data());
+            alpha.insert(alpha.end(), packed.begin(), packed.begin() + PackedRowBytes(width, planes.alphaBits));
+        }
     }
-    return result;
+    return ShowPlanes(width, decoder.height, layout, decoder.blue_first != 0, planes,
+                      {palette.data(), colours.data(), alpha.data()});
 }
 
 std::string Sized(std::size_t count, std::uint32_t width, std::uint32_t height, PixelLayout layout) {

@@ -148,18 +148,23 @@ private:
 
 // The compressed stream as the .bmc file, or as the bytes of the array text of either C style.
 IoResult WriteCompressed(const Picture& picture, const OutputOptions& options, std::FILE* out) {
+    // With a palette the stream carries indices, and the palette's own dithering.
+    std::unique_ptr<PalettedPicture> paletted;
+    if (options.paletteColours != 0 && !(paletted = MakePaletted(picture, options))) return IoResult::OutOfMemory();
+    const StreamPlanes planes{options.alphaBits, paletted.get()};
+    const Picture& source = paletted ? *paletted : picture;
     if (options.format == OutputFormat::RawColourStream)
-        return WriteCompressedStream(picture, options.layout, options.blueFirst, out);
+        return WriteCompressedStream(source, options.layout, options.blueFirst, out, planes);
     std::vector<std::uint8_t> stream;
     const auto keep = [&stream](const std::uint8_t* bytes, std::size_t count) {
         stream.insert(stream.end(), bytes, bytes + count);
         return true;
     };
-    if (const IoResult encoded = EncodeCompressedStream(picture, options.layout, options.blueFirst, keep);
+    if (const IoResult encoded = EncodeCompressedStream(source, options.layout, options.blueFirst, keep, planes);
         !encoded.Ok())
         return encoded;
-    HeldBytes source(stream);
-    return WriteByteArrayText(source, Side(picture.Width()), Side(picture.Height()), options, out);
+    HeldBytes bytes(stream);
+    return WriteByteArrayText(bytes, Side(picture.Width()), Side(picture.Height()), options, out);
 }
 
 IoResult WriteUndithered(const Picture& picture, const OutputOptions& options, std::FILE* out);

@@ -184,14 +184,16 @@ IoResult WriteHeader(const Picture& picture, const PalettedPicture* paletted, co
 
 }  // namespace
 
+std::unique_ptr<PalettedPicture> MakePaletted(const Picture& picture, const OutputOptions& options) {
+    const ChannelBits bits = KeptBits(options.layout, options.blueFirst);
+    Palette palette = ChoosePalette(picture, options.paletteColours, bits);
+    if (palette.empty()) return nullptr;
+    return PalettedPicture::Make(picture, std::move(palette), bits, options.dither);
+}
+
 IoResult WritePlanes(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     std::unique_ptr<PalettedPicture> paletted;
-    if (options.paletteColours != 0) {
-        const ChannelBits bits = KeptBits(options.layout, options.blueFirst);
-        Palette palette = ChoosePalette(picture, options.paletteColours, bits);
-        if (!palette.empty()) paletted = PalettedPicture::Make(picture, std::move(palette), bits, options.dither);
-        if (!paletted) return IoResult::OutOfMemory();
-    }
+    if (options.paletteColours != 0 && !(paletted = MakePaletted(picture, options))) return IoResult::OutOfMemory();
     if (options.format == OutputFormat::ArrayText) return WriteHeader(picture, paletted.get(), options, out);
     return WriteRaw(picture, paletted.get(), options, out);
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 #include "writers/display_writers.h"
+#include "writers/palette.h"
 
 // Raw stream: the size prefix (when asked for), the palette's colours in the layout, the colour plane
 // (the layout's bytes, or indices packed at log2 of the palette's size, rows padded to a byte), then the
@@ -13,3 +15,7 @@
 // the palette's own, or the caller's for colours. Answers what failed: a byte not handed over, or the
 // palette's memory.
 IoResult WritePlanes(const Picture& picture, const OutputOptions& options, std::FILE* out);
+
+// `picture` through the palette options.paletteColours asks for, chosen at the levels of the layout
+// and wiring of `options` and dithered when they say so; nullptr when memory runs out.
+std::unique_ptr<PalettedPicture> MakePaletted(const Picture& picture, const OutputOptions& options);

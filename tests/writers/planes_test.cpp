@@ -141,4 +141,14 @@ TEST(Planes, five_colours_at_sixteen_come_back_exact_as_a_stdint_header) {
               "static const uint8_t icon_alpha[] PROGMEM = {\n    0xE0, 0xE0,\n};\n\n#endif\n");
 }
 
+TEST(planes, compressed_stream_carries_palette_indices_and_alpha) {
+    // Black drawn at 127 is not drawn at 1 bit. Palette black, red; each row its indices, then its alpha:
+    // row 0 literals 1 1 0 and 1 1 0, row 1 both as above.
+    const RgbaPicture picture(3, {kRed, kRed, {0, 0, 0, 127}, kRed, kRed, {0, 0, 0, 127}});
+    OutputOptions options = Raw(1, 2, true);
+    options.compression = Compression::Rle;
+    EXPECT_EQ(WrittenBytes(picture, options), (Bytes{'V', 'R',  'L', 'E', 2,    0, 6, 0, 2,    0, 3, 1, 1,    0,   0,
+                                                     0,   0x3F, 0,   0,   0x02, 1, 1, 0, 0x02, 1, 1, 0, 0xC2, 0xC2}));
+}
+
 }  // namespace
