@@ -64,11 +64,12 @@ TEST(CliReadBack, palettes_and_alpha_planes_show_what_the_preview_shows) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.tga");
     WriteFileBytes(picture, TransparentTga());
-    for (const char* planes : {"--alpha 1", "--alpha 4 --size 20x9 --dither", "--alpha 8 --rotate 90", "--palette 2",
-                               "--palette 16 --dither --flip vertical", "--palette 256 --alpha 4 --layout rgb565-le",
-                               "--palette 4 --alpha 1 --layout rgb565 --bgr --size 9x9 --filter nearest"})
-        for (const char* format :
-             {"", " --header --c-style stdint", " --compress rle", " --header --c-style stdint --compress rle"}) {
+    for (const char* planes :
+         {"--alpha 1", "--alpha 4 --size 20x9 --dither", "--alpha 8 --rotate 90", "--palette 2",
+          "--palette 16 --dither --flip vertical", "--palette 256 --alpha 4 --layout rgb565-le",
+          "--alpha 4 --layout rgb888", "--palette 4 --alpha 1 --layout rgb565 --bgr --size 9x9 --filter nearest"})
+        for (const char* format : {"", " --header --c-style stdint", " --compress rle",
+                                   " --header --c-style stdint --compress rle", " --compress lz4"}) {
             const std::string options = std::string(planes) + format;
             SCOPED_TRACE(options);
             const std::string in = "cd '" + dir.path().string() + "' &&";
