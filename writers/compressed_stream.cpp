@@ -106,18 +106,22 @@ void FindMatches(RowFacts& f, bool hasAbove) {
     // A table of about two entries a pixel, so that narrow rows do not clear a large one.
     unsigned hashBits = 4;
     while (hashBits < 12 && (1u << hashBits) < 2 * width) ++hashBits;
-    std::vector<std::int32_t> headRow(1u << hashBits, -1), headAbove(1u << hashBits, -1);
-    std::vector<std::int32_t> chainRow(width, -1), chainAbove(width, -1);
+    const std::uint32_t buckets = 1u << hashBits;
+    std::vector<std::int32_t> headRow(buckets, -1), chainRow(width, -1);
     const auto hash = [hashBits](std::uint32_t a, std::uint32_t b) {
         return static_cast<std::uint32_t>((a * 2654435761u ^ b * 40503u) >> (32 - hashBits));
     };
-    // The row above, chained so that each chain runs from left to right.
-    if (hasAbove)
-        for (std::uint32_t i = width - 1; i-- > 0;) {
-            const std::uint32_t h = hash(f.above[i], f.above[i + 1]);
-            chainAbove[i] = headAbove[h];
-            headAbove[h] = static_cast<std::int32_t>(i);
-        }
+    // The row above's pair positions by bucket, left to right, and for each bucket the first position
+    // not yet left of x: x only grows, so each bucket's cursor only moves on.
+    std::vector<std::uint32_t> aboveStart(buckets + 1, 0), abovePositions, aboveCursor;
+    if (hasAbove) {
+        for (std::uint32_t i = 0; i + 1 < width; ++i) ++aboveStart[hash(f.above[i], f.above[i + 1]) + 1];
+        for (std::uint32_t h = 0; h < buckets; ++h) aboveStart[h + 1] += aboveStart[h];
+        aboveCursor.assign(aboveStart.begin(), aboveStart.end() - 1);
+        abovePositions.resize(width - 1);
+        std::vector<std::uint32_t> fill(aboveCursor);
+        for (std::uint32_t i = 0; i + 1 < width; ++i) abovePositions[fill[hash(f.above[i], f.above[i + 1])]++] = i;
+    }
     for (std::uint32_t x = 0; x < width; ++x) {
         if (x + 1 >= width) break;
         const std::uint32_t h = hash(f.pixel[x], f.pixel[x + 1]);
@@ -130,15 +134,19 @@ void FindMatches(RowFacts& f, bool hasAbove) {
                 f.matchFrom[x] = above ? width + from : from;
             }
         };
+        // No match can be longer than this; once one is, the search ends.
+        const std::uint32_t longest = std::min(width - x, kMatch.LongMax());
         unsigned tries = 0;
-        for (std::int32_t at = headRow[h]; at >= 0 && tries < kMatchCandidates; at = chainRow[at], ++tries)
+        for (std::int32_t at = headRow[h]; at >= 0 && tries < kMatchCandidates && f.matchLength[x] < longest;
+             at = chainRow[at], ++tries)
             consider(static_cast<std::uint32_t>(at), false);
-        tries = 0;
-        // Sources above must lie right of x: walk the chain and skip those left of it.
-        for (std::int32_t at = headAbove[h]; at >= 0 && tries < kMatchCandidates; at = chainAbove[at]) {
-            if (static_cast<std::uint32_t>(at) <= x) continue;  // x itself is a plain copy from above
-            consider(static_cast<std::uint32_t>(at), true);
-            ++tries;
+        // Sources above lie right of x (x itself is a plain copy from above), nearest first.
+        if (hasAbove) {
+            std::uint32_t& cursor = aboveCursor[h];
+            while (cursor < aboveStart[h + 1] && abovePositions[cursor] <= x) ++cursor;
+            for (std::uint32_t at = cursor;
+                 at < aboveStart[h + 1] && at - cursor < kMatchCandidates && f.matchLength[x] < longest; ++at)
+                consider(abovePositions[at], true);
         }
         if (x >= 1) {
             const std::uint32_t hp = hash(f.pixel[x - 1], f.pixel[x]);

@@ -44,7 +44,7 @@
  *     vandrel_decode_palette(&d, palette);
  *     while (vandrel_decode_planes(&d, indices, alpha) == 0) draw_row(indices, alpha, palette);
  *
- * RAM: struct vandrel_decoder (at most 256 bytes; 252 on 32-bit targets) and the one row of
+ * RAM: struct vandrel_decoder (at most 256 bytes; 244 on 32-bit targets) and the one row of
  * width * bytes_per_pixel bytes. Nothing else: no heap, a few words of stack.
  *
  * AVR PROGRAM MEMORY: a stream in flash (PROGMEM) cannot be read through a plain pointer; give a
