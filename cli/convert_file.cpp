@@ -5,6 +5,7 @@
 
 #include "convert/conversion.h"
 #include "outcome_text.h"
+#include "platform/system_decoder.h"
 #include "readers/qt_picture_loader.h"
 
 namespace {
@@ -54,7 +55,7 @@ std::optional<std::string> EarlierFileClash(const std::string& outputPath, const
 std::optional<std::string> ConvertFile(const std::string& inputPath, const ConversionSettings& settings,
                                        std::FILE* standardOutput, WrittenOutputs& written) {
     ConversionRequest request = RequestFor(inputPath, settings, standardOutput);
-    const QtPictureLoader loader(settings.decoding, DecodeThroughModule);
+    const QtPictureLoader loader(settings.decoding, DecodeWithSystem);
     request.loader = &loader;
     const std::string outputPath = OutputPathFor(request);
     if (const auto clash = EarlierFileClash(outputPath, request, written)) return inputPath + ": " + *clash;

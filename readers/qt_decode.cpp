@@ -24,7 +24,6 @@
 
 #include "early_end.h"
 #include "geometry/turn.h"
-#include "own_readers.h"
 #include "tiff_check.h"
 
 namespace {
@@ -314,28 +313,6 @@ LoadedPicture Decoded(QImage image, BitmapStatus moduleStatus, std::uint64_t lim
     return loaded;
 }
 
-// TGA and PBM/PGM/PPM are read by this project's own readers, Qt's being wrong for some of them.
-std::optional<LoadedPicture> ReadOwnKind(const std::string& path, BitmapStatus moduleStatus, std::uint64_t limit,
-                                         RgbColour background) {
-    const std::unique_ptr<std::FILE, FileCloser> file{std::fopen(path.c_str(), "rb")};
-    if (!file) return std::nullopt;
-    std::optional<OwnRead> read = ReadTga(file.get(), path, limit);
-    if (!read) read = ReadNetpbm(file.get(), limit);
-    if (!read) return std::nullopt;
-    if (read->tooLarge) {
-        if (!SidesFitSizePrefix(read->width, read->height)) return TooLarge(moduleStatus, read->width, read->height);
-        return OverLimit(moduleStatus, read->width, read->height, std::uint64_t{read->width} * read->height * 4u,
-                         limit);
-    }
-    if (read->image.isNull()) {
-        LoadedPicture refused =
-            Failure(read->endsEarly ? LoadFailure::EndsEarly : LoadFailure::Unreadable, moduleStatus, read->problem);
-        refused.facts.kind = read->kind;
-        return refused;
-    }
-    return Decoded(std::move(read->image), moduleStatus, limit, background);
-}
-
 LoadedPicture Decode(const std::string& path, BitmapStatus moduleStatus, const DecodeSettings& settings) {
     const std::uint64_t limit = MemoryLimitBytes(settings);
     // Qt's readers open the path themselves, blocking on a pipe that has no writer, and the early-end
@@ -344,7 +321,6 @@ LoadedPicture Decode(const std::string& path, BitmapStatus moduleStatus, const D
     if (!std::filesystem::is_regular_file(path, unknown))
         return Failure(LoadFailure::Unreadable, moduleStatus,
                        "other pictures than BMP are read from regular files only, not from a pipe or device");
-    if (auto own = ReadOwnKind(path, moduleStatus, limit, settings.background)) return std::move(*own);
     QuietStandardError quiet(settings.quietDecoders);
     KeptMessages messages;
 

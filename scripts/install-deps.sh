@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever of the named package groups is missing on this machine.
-# Usage: install-deps.sh build|test|bench...
+# Usage: install-deps.sh build|test|windows|bench|fuzz...
 # apt's own output goes to a log file (shown when the installation fails); the screen gets one line.
 set -euo pipefail
 source "$(dirname "$0")/phase.sh"
@@ -23,6 +23,11 @@ for group in "$@"; do
                      binutils-arm-linux-gnueabihf gcc-arm-none-eabi) ;;
     # valgrind: bench/instructions.sh counts instructions with its callgrind. libjpeg-turbo-progs: djpeg,
     # the baseline of bench/fit.sh. lz4, python3 and bc: bench/compression.sh.
+    # The Windows build and its tests under Wine: Debian's MinGW-w64 with the posix thread model (C++'s
+    # threads), Wine to run the programs (wine64, and wine for its fonts and tools), googletest's
+    # sources to build GoogleTest for Windows, and libjpeg-turbo-progs' cjpeg for the JPEGs the
+    # comparison with the Linux program converts.
+    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine googletest libjpeg-turbo-progs python3) ;;
     bench) packages+=(hyperfine imagemagick libjpeg-turbo-progs time valgrind lz4 python3 bc) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;

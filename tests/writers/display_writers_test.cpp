@@ -114,6 +114,8 @@ TEST_F(DisplayWriters, every_decimal_value_is_plain) {
 }
 
 TEST_F(DisplayWriters, full_device_reports_failure) {
+    VANDREL_POSIX_ONLY("/dev/full, a device that refuses every byte");
+#ifndef _WIN32
     Load(1, 1, {kWhite});
     std::FILE* full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
@@ -122,6 +124,7 @@ TEST_F(DisplayWriters, full_device_reports_failure) {
     full = std::fopen("/dev/full", "wb");
     EXPECT_FALSE(WriteArrayText(BitmapPicture(*image), full));
     std::fclose(full);
+#endif
 }
 
 TEST_F(DisplayWriters, wide_rows_convert_across_internal_runs) {

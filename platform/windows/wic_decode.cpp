@@ -1,0 +1,283 @@
+// Windows' own decoders (WIC) read every picture: each converted to straight RGBA of 8 bits a channel
+// (16 where the picture has more than 8), laid over the background, the orientation tag applied, the
+// sides and memory judged before a pixel is decoded.
+#include "wic_decode.h"
+
+#include <wincodec.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+
+#include "early_end.h"
+#include "geometry/turn.h"
+#include "platform/system_files.h"
+#include "rgb_picture.h"
+#include "wide_name.h"
+
+namespace {
+
+// Holds one COM reference and gives it back.
+template <typename Interface>
+class Held {
+public:
+    Held() = default;
+    ~Held() {
+        if (pointer_) pointer_->Release();
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+    Interface** Out() { return &pointer_; }
+    Interface* operator->() const { return pointer_; }
+    Interface* Get() const { return pointer_; }
+    explicit operator bool() const { return pointer_ != nullptr; }
+
+private:
+    Interface* pointer_ = nullptr;
+};
+
+// The one factory of the process, made on first use; COM stays initialised for the program's life.
+IWICImagingFactory* Factory() {
+    static IWICImagingFactory* const factory = [] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        IWICImagingFactory* made = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                    reinterpret_cast<void**>(&made))))
+            return static_cast<IWICImagingFactory*>(nullptr);
+        return made;
+    }();
+    return factory;
+}
+
+LoadedPicture Failure(LoadFailure failure, BitmapStatus moduleStatus, std::string reason = {}) {
+    return Refused(failure, moduleStatus, std::move(reason));
+}
+
+std::string Hex(HRESULT result) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
+    return text;
+}
+
+std::string WicReason(HRESULT result) {
+    if (result == WINCODEC_ERR_COMPONENTNOTFOUND) return "Windows: no decoder of this system reads this kind of file";
+    if (result == WINCODEC_ERR_BADHEADER || result == WINCODEC_ERR_BADIMAGE)
+        return "Windows: the decoder finds the file damaged (" + Hex(result) + ")";
+    return "Windows: the decoder failed (" + Hex(result) + ")";
+}
+
+// The kind the decoder recognised, in the words the other platforms' refusals use.
+std::string KindOf(IWICBitmapDecoder* decoder) {
+    GUID container{};
+    if (FAILED(decoder->GetContainerFormat(&container))) return {};
+    const std::pair<const GUID*, const char*> kinds[] = {
+        {&GUID_ContainerFormatJpeg, "JPEG"},   {&GUID_ContainerFormatPng, "PNG"}, {&GUID_ContainerFormatGif, "GIF"},
+        {&GUID_ContainerFormatTiff, "TIFF"},   {&GUID_ContainerFormatIco, "ICO"}, {&GUID_ContainerFormatBmp, "BMP"},
+        {&GUID_ContainerFormatWmp, "JPEG XR"}, {&GUID_ContainerFormatDds, "DDS"}};
+    for (const auto& [guid, name] : kinds)
+        if (IsEqualGUID(container, *guid)) return name;
+    return {};
+}
+
+// The orientation tag's turn, as Qt names the eight values: mirrored first, then turned a quarter clockwise.
+Turn TurnOfOrientation(unsigned tag) {
+    const bool mirror = tag == 2 || tag == 3 || tag == 5 || tag == 8;
+    const bool flip = tag == 3 || tag == 4 || tag == 7 || tag == 8;
+    const bool quarter = tag >= 5 && tag <= 8;
+    Turn turn;
+    if (mirror) turn = turn.Then(kMirrorLeftRight);
+    if (flip) turn = turn.Then(kMirrorTopBottom);
+    if (quarter) turn = turn.Then(kClockwise90);
+    return turn;
+}
+
+// The orientation tag of a JPEG's or TIFF's EXIF data; no turn for other kinds or without a tag.
+Turn OrientationOf(IWICBitmapFrameDecode* frame, const std::string& kind) {
+    const wchar_t* query = kind == "JPEG" ? L"/app1/ifd/{ushort=274}" : kind == "TIFF" ? L"/ifd/{ushort=274}" : nullptr;
+    Held<IWICMetadataQueryReader> reader;
+    if (!query || FAILED(frame->GetMetadataQueryReader(reader.Out()))) return {};
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    Turn turn;
+    if (SUCCEEDED(reader->GetMetadataByName(query, &value)) && value.vt == VT_UI2 && value.uiVal >= 1 &&
+        value.uiVal <= 8)
+        turn = TurnOfOrientation(value.uiVal);
+    PropVariantClear(&value);
+    return turn;
+}
+
+// The frame to convert: an icon's largest picture, else the first.
+HRESULT ChooseFrame(IWICBitmapDecoder* decoder, const std::string& kind, IWICBitmapFrameDecode** chosen) {
+    UINT count = 1;
+    if (kind != "ICO" || FAILED(decoder->GetFrameCount(&count)) || count <= 1) return decoder->GetFrame(0, chosen);
+    UINT largest = 0;
+    std::uint64_t largestArea = 0;
+    for (UINT i = 0; i < count; ++i) {
+        Held<IWICBitmapFrameDecode> frame;
+        UINT width = 0, height = 0;
+        if (FAILED(decoder->GetFrame(i, frame.Out())) || FAILED(frame->GetSize(&width, &height))) continue;
+        if (std::uint64_t{width} * height > largestArea) largest = i, largestArea = std::uint64_t{width} * height;
+    }
+    return decoder->GetFrame(largest, chosen);
+}
+
+// Whether the frame's channels hold more than 8 bits, which are then read at 16 and rounded.
+bool DeepChannels(IWICBitmapFrameDecode* frame) {
+    WICPixelFormatGUID format{};
+    if (FAILED(frame->GetPixelFormat(&format))) return false;
+    const GUID* deep[] = {&GUID_WICPixelFormat48bppRGB,  &GUID_WICPixelFormat48bppBGR,  &GUID_WICPixelFormat64bppRGBA,
+                          &GUID_WICPixelFormat64bppBGRA, &GUID_WICPixelFormat16bppGray, &GUID_WICPixelFormat64bppPRGBA,
+                          &GUID_WICPixelFormat64bppPBGRA};
+    for (const GUID* guid : deep)
+        if (IsEqualGUID(format, *guid)) return true;
+    return false;
+}
+
+std::uint8_t Round16(std::uint16_t value) { return static_cast<std::uint8_t>((value * 255u + 32767u) / 65535u); }
+
+// Converts the frame's pixels into the picture, placing each where the turn puts it.
+HRESULT ConvertPixels(IWICBitmapSource* source, bool deep, UINT width, UINT height, Turn turn, RgbColour background,
+                      RgbPicture& picture) {
+    const std::size_t stride = std::size_t{width} * (deep ? 8u : 4u);
+    std::vector<std::uint8_t> row(stride);
+    const Turn back = turn.Inverse();
+    const std::uint32_t turnedWidth = picture.Width(), turnedHeight = picture.Height();
+    for (UINT y = 0; y < height; ++y) {
+        const WICRect line{0, static_cast<INT>(y), static_cast<INT>(width), 1};
+        if (const HRESULT result =
+                source->CopyPixels(&line, static_cast<UINT>(stride), static_cast<UINT>(stride), row.data());
+            FAILED(result))
+            return result;
+        for (UINT x = 0; x < width; ++x) {
+            std::uint32_t turnedX = x, turnedY = y;
+            if (!turn.IsNone()) back.SourceOf(x, y, turnedWidth, turnedHeight, turnedX, turnedY);
+            std::uint8_t* rgb = picture.Row(turnedY) + 3u * std::size_t{turnedX};
+            if (deep) {
+                std::uint16_t channels[4];
+                std::memcpy(channels, row.data() + 8u * std::size_t{x}, sizeof channels);
+                PutPixel(rgb, Round16(channels[0]), Round16(channels[1]), Round16(channels[2]), Round16(channels[3]),
+                         background);
+            } else {
+                const std::uint8_t* bgra = row.data() + 4u * std::size_t{x};
+                PutPixel(rgb, bgra[2], bgra[1], bgra[0], bgra[3], background);
+            }
+        }
+    }
+    return S_OK;
+}
+
+LoadedPicture DecodeWith(IWICBitmapDecoder* decoder, BitmapStatus moduleStatus, const DecodeSettings& settings,
+                         HeldMemory held) {
+    const std::string kind = KindOf(decoder);
+    Held<IWICBitmapFrameDecode> frame;
+    UINT width = 0, height = 0;
+    HRESULT result = ChooseFrame(decoder, kind, frame.Out());
+    if (SUCCEEDED(result)) result = frame->GetSize(&width, &height);
+    if (FAILED(result)) {
+        LoadedPicture refused = Failure(LoadFailure::Unreadable, moduleStatus, WicReason(result));
+        refused.facts.kind = kind;
+        return refused;
+    }
+    bool deep = DeepChannels(frame.Get());
+    const std::uint64_t pixels = std::uint64_t{width} * height;
+    // The memory rule of the platform's other decoders: the decoded picture, or one row beside the own storage.
+    const std::uint64_t extra =
+        held == HeldMemory::RowAtATime ? std::uint64_t{width} * (deep ? 8u : 4u) : pixels * (deep ? 5u : 1u);
+    LoadedPicture checked = CheckSides(width, height, extra, moduleStatus, settings);
+    checked.facts.kind = kind;
+    if (checked.failure != LoadFailure::None) return checked;
+
+    Held<IWICFormatConverter> converter;
+    if (FAILED(result = Factory()->CreateFormatConverter(converter.Out())))
+        return Failure(LoadFailure::OutOfMemory, moduleStatus);
+    // Straight alpha, never premultiplied: the background is laid under it here, rounded as everywhere.
+    result = converter->Initialize(frame.Get(), deep ? GUID_WICPixelFormat64bppRGBA : GUID_WICPixelFormat32bppBGRA,
+                                   WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom);
+    if (FAILED(result) && deep) {
+        deep = false;
+        result = converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                       WICBitmapPaletteTypeCustom);
+    }
+    if (FAILED(result)) {
+        LoadedPicture refused = Failure(LoadFailure::Unreadable, moduleStatus, WicReason(result));
+        refused.facts.kind = kind;
+        return refused;
+    }
+    const Turn turn = settings.applyOrientation ? OrientationOf(frame.Get(), kind) : Turn{};
+    std::unique_ptr<RgbPicture> picture =
+        turn.swapsSides ? RgbPicture::Create(height, width) : RgbPicture::Create(width, height);
+    if (!picture) return Failure(LoadFailure::OutOfMemory, moduleStatus);
+    result = ConvertPixels(converter.Get(), deep, width, height, turn, settings.background, *picture);
+    if (result == E_OUTOFMEMORY) return Failure(LoadFailure::OutOfMemory, moduleStatus);
+    if (FAILED(result)) {
+        LoadedPicture refused = Failure(LoadFailure::Unreadable, moduleStatus, WicReason(result));
+        refused.facts.kind = kind;
+        return refused;
+    }
+    return Loaded(std::move(picture), moduleStatus);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+LoadedPicture DecodeFile(const std::string& path, BitmapStatus moduleStatus, const DecodeSettings& settings) {
+    // The early-end check reads the file a second time from its start, which a pipe or device cannot give.
+    std::error_code unknown;
+    if (!std::filesystem::is_regular_file(PathOf(path), unknown))
+        return Failure(LoadFailure::Unreadable, moduleStatus,
+                       "other pictures than BMP are read from regular files only, not from a pipe or device");
+    if (const std::unique_ptr<std::FILE, FileCloser> file{_wfopen(WideName(path).c_str(), L"rb")}) {
+        // Some decoders fill what a cut-off file lacks and report success.
+        if (auto reason = FileEndsEarly(file.get())) return Failure(LoadFailure::EndsEarly, moduleStatus, *reason);
+        if (BitmapRunLength(file.get()) == RunLength::TopDown)
+            return Failure(LoadFailure::Unreadable, moduleStatus,
+                           "a run-length BMP must be stored bottom-up, but its height is negative");
+    }
+    IWICImagingFactory* factory = Factory();
+    if (!factory) return Failure(LoadFailure::Unreadable, moduleStatus, "Windows' picture decoders cannot be started");
+    Held<IWICBitmapDecoder> decoder;
+    const HRESULT result = factory->CreateDecoderFromFilename(WideName(path).c_str(), nullptr, GENERIC_READ,
+                                                              WICDecodeMetadataCacheOnDemand, decoder.Out());
+    if (FAILED(result)) return Failure(LoadFailure::Unreadable, moduleStatus, WicReason(result));
+    return DecodeWith(decoder.Get(), moduleStatus, settings, HeldMemory::WholePicture);
+}
+
+LoadedPicture DecodeBytes(const std::vector<std::uint8_t>& bytes, BitmapStatus moduleStatus,
+                          const DecodeSettings& settings, HeldMemory held) {
+    IWICImagingFactory* factory = Factory();
+    if (!factory) return Failure(LoadFailure::Unreadable, moduleStatus, "Windows' picture decoders cannot be started");
+    Held<IWICStream> stream;
+    HRESULT result = factory->CreateStream(stream.Out());
+    if (SUCCEEDED(result))
+        result = stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    Held<IWICBitmapDecoder> decoder;
+    if (SUCCEEDED(result))
+        result = factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Out());
+    if (FAILED(result)) return Failure(LoadFailure::Unreadable, moduleStatus, WicReason(result));
+    return DecodeWith(decoder.Get(), moduleStatus, settings, held);
+}
+
+}  // namespace
+
+LoadedPicture DecodeFileWithWic(const std::string& path, BitmapStatus moduleStatus, const DecodeSettings& settings) {
+    try {
+        return DecodeFile(path, moduleStatus, settings);
+    } catch (const std::bad_alloc&) {
+        return Failure(LoadFailure::OutOfMemory, moduleStatus);
+    }
+}
+
+LoadedPicture DecodeBytesWithWic(const std::vector<std::uint8_t>& bytes, BitmapStatus moduleStatus,
+                                 const DecodeSettings& settings, HeldMemory held) {
+    try {
+        return DecodeBytes(bytes, moduleStatus, settings, held);
+    } catch (const std::bad_alloc&) {
+        return Failure(LoadFailure::OutOfMemory, moduleStatus);
+    }
+}
