@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "early_end.h"
+#include "exif_orientation.h"
 #include "geometry/turn.h"
 #include "platform/system_files.h"
 #include "rgb_picture.h"
@@ -84,30 +85,16 @@ std::string KindOf(IWICBitmapDecoder* decoder) {
     return {};
 }
 
-// The orientation tag's turn, as Qt names the eight values: mirrored first, then turned a quarter clockwise.
+// The orientation tag's turn (none for 0), as Qt names the eight values: mirrored first, then turned a quarter
+// clockwise.
 Turn TurnOfOrientation(unsigned tag) {
-    const bool mirror = tag == 2 || tag == 3 || tag == 5 || tag == 8;
-    const bool flip = tag == 3 || tag == 4 || tag == 7 || tag == 8;
+    const bool mirror = tag == 2 || tag == 3 || tag == 7 || tag == 8;
+    const bool flip = tag == 3 || tag == 4 || tag == 5 || tag == 8;
     const bool quarter = tag >= 5 && tag <= 8;
     Turn turn;
     if (mirror) turn = turn.Then(kMirrorLeftRight);
     if (flip) turn = turn.Then(kMirrorTopBottom);
     if (quarter) turn = turn.Then(kClockwise90);
-    return turn;
-}
-
-// The orientation tag of a JPEG's or TIFF's EXIF data; no turn for other kinds or without a tag.
-Turn OrientationOf(IWICBitmapFrameDecode* frame, const std::string& kind) {
-    const wchar_t* query = kind == "JPEG" ? L"/app1/ifd/{ushort=274}" : kind == "TIFF" ? L"/ifd/{ushort=274}" : nullptr;
-    Held<IWICMetadataQueryReader> reader;
-    if (!query || FAILED(frame->GetMetadataQueryReader(reader.Out()))) return {};
-    PROPVARIANT value;
-    PropVariantInit(&value);
-    Turn turn;
-    if (SUCCEEDED(reader->GetMetadataByName(query, &value)) && value.vt == VT_UI2 && value.uiVal >= 1 &&
-        value.uiVal <= 8)
-        turn = TurnOfOrientation(value.uiVal);
-    PropVariantClear(&value);
     return turn;
 }
 
@@ -126,24 +113,32 @@ HRESULT ChooseFrame(IWICBitmapDecoder* decoder, const std::string& kind, IWICBit
     return decoder->GetFrame(largest, chosen);
 }
 
-// Whether the frame's channels hold more than 8 bits, which are then read at 16 and rounded.
-bool DeepChannels(IWICBitmapFrameDecode* frame) {
+// Where a frame of 16-bit channels keeps red, green, blue and alpha among its channels (alpha -1: opaque).
+struct DeepLayout {
+    int channels = 0;  // 0: not a layout of 16-bit channels read here
+    int red = 0, green = 0, blue = 0, alpha = -1;
+};
+
+// Frames of more than 8 bits a channel are read as stored and rounded here: the system's own
+// conversion to 8 bits cuts instead of rounding.
+DeepLayout DeepLayoutOf(IWICBitmapFrameDecode* frame) {
     WICPixelFormatGUID format{};
-    if (FAILED(frame->GetPixelFormat(&format))) return false;
-    const GUID* deep[] = {&GUID_WICPixelFormat48bppRGB,  &GUID_WICPixelFormat48bppBGR,  &GUID_WICPixelFormat64bppRGBA,
-                          &GUID_WICPixelFormat64bppBGRA, &GUID_WICPixelFormat16bppGray, &GUID_WICPixelFormat64bppPRGBA,
-                          &GUID_WICPixelFormat64bppPBGRA};
-    for (const GUID* guid : deep)
-        if (IsEqualGUID(format, *guid)) return true;
-    return false;
+    if (FAILED(frame->GetPixelFormat(&format))) return {};
+    if (IsEqualGUID(format, GUID_WICPixelFormat16bppGray)) return {1, 0, 0, 0, -1};
+    if (IsEqualGUID(format, GUID_WICPixelFormat48bppRGB)) return {3, 0, 1, 2, -1};
+    if (IsEqualGUID(format, GUID_WICPixelFormat48bppBGR)) return {3, 2, 1, 0, -1};
+    if (IsEqualGUID(format, GUID_WICPixelFormat64bppRGBA)) return {4, 0, 1, 2, 3};
+    if (IsEqualGUID(format, GUID_WICPixelFormat64bppBGRA)) return {4, 2, 1, 0, 3};
+    return {};
 }
 
 std::uint8_t Round16(std::uint16_t value) { return static_cast<std::uint8_t>((value * 255u + 32767u) / 65535u); }
 
 // Converts the frame's pixels into the picture, placing each where the turn puts it.
-HRESULT ConvertPixels(IWICBitmapSource* source, bool deep, UINT width, UINT height, Turn turn, RgbColour background,
-                      RgbPicture& picture) {
-    const std::size_t stride = std::size_t{width} * (deep ? 8u : 4u);
+HRESULT ConvertPixels(IWICBitmapSource* source, DeepLayout deep, UINT width, UINT height, Turn turn,
+                      RgbColour background, RgbPicture& picture) {
+    const std::size_t pixelBytes = deep.channels != 0 ? 2u * deep.channels : 4u;
+    const std::size_t stride = std::size_t{width} * pixelBytes;
     std::vector<std::uint8_t> row(stride);
     const Turn back = turn.Inverse();
     const std::uint32_t turnedWidth = picture.Width(), turnedHeight = picture.Height();
@@ -157,11 +152,12 @@ HRESULT ConvertPixels(IWICBitmapSource* source, bool deep, UINT width, UINT heig
             std::uint32_t turnedX = x, turnedY = y;
             if (!turn.IsNone()) back.SourceOf(x, y, turnedWidth, turnedHeight, turnedX, turnedY);
             std::uint8_t* rgb = picture.Row(turnedY) + 3u * std::size_t{turnedX};
-            if (deep) {
-                std::uint16_t channels[4];
-                std::memcpy(channels, row.data() + 8u * std::size_t{x}, sizeof channels);
-                PutPixel(rgb, Round16(channels[0]), Round16(channels[1]), Round16(channels[2]), Round16(channels[3]),
-                         background);
+            if (deep.channels != 0) {
+                std::uint16_t channels[4] = {0, 0, 0, 0xFFFF};
+                std::memcpy(channels, row.data() + pixelBytes * x, pixelBytes);
+                const std::uint16_t alpha = deep.alpha < 0 ? 0xFFFF : channels[deep.alpha];
+                PutPixel(rgb, Round16(channels[deep.red]), Round16(channels[deep.green]), Round16(channels[deep.blue]),
+                         Round16(alpha), background);
             } else {
                 const std::uint8_t* bgra = row.data() + 4u * std::size_t{x};
                 PutPixel(rgb, bgra[2], bgra[1], bgra[0], bgra[3], background);
@@ -171,8 +167,9 @@ HRESULT ConvertPixels(IWICBitmapSource* source, bool deep, UINT width, UINT heig
     return S_OK;
 }
 
+// `orientation`: the file's orientation tag, 0 for none.
 LoadedPicture DecodeWith(IWICBitmapDecoder* decoder, BitmapStatus moduleStatus, const DecodeSettings& settings,
-                         HeldMemory held) {
+                         HeldMemory held, unsigned orientation) {
     const std::string kind = KindOf(decoder);
     Held<IWICBitmapFrameDecode> frame;
     UINT width = 0, height = 0;
@@ -183,7 +180,8 @@ LoadedPicture DecodeWith(IWICBitmapDecoder* decoder, BitmapStatus moduleStatus, 
         refused.facts.kind = kind;
         return refused;
     }
-    bool deep = DeepChannels(frame.Get());
+    const DeepLayout deepLayout = DeepLayoutOf(frame.Get());
+    const bool deep = deepLayout.channels != 0;
     const std::uint64_t pixels = std::uint64_t{width} * height;
     // The memory rule of the platform's other decoders: the decoded picture, or one row beside the own storage.
     const std::uint64_t extra =
@@ -192,27 +190,27 @@ LoadedPicture DecodeWith(IWICBitmapDecoder* decoder, BitmapStatus moduleStatus, 
     checked.facts.kind = kind;
     if (checked.failure != LoadFailure::None) return checked;
 
-    Held<IWICFormatConverter> converter;
-    if (FAILED(result = Factory()->CreateFormatConverter(converter.Out())))
-        return Failure(LoadFailure::OutOfMemory, moduleStatus);
     // Straight alpha, never premultiplied: the background is laid under it here, rounded as everywhere.
-    result = converter->Initialize(frame.Get(), deep ? GUID_WICPixelFormat64bppRGBA : GUID_WICPixelFormat32bppBGRA,
-                                   WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom);
-    if (FAILED(result) && deep) {
-        deep = false;
-        result = converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                       WICBitmapPaletteTypeCustom);
+    Held<IWICFormatConverter> converter;
+    if (!deep) {
+        result = Factory()->CreateFormatConverter(converter.Out());
+        if (SUCCEEDED(result))
+            result = converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                                           0.0, WICBitmapPaletteTypeCustom);
     }
     if (FAILED(result)) {
         LoadedPicture refused = Failure(LoadFailure::Unreadable, moduleStatus, WicReason(result));
         refused.facts.kind = kind;
         return refused;
     }
-    const Turn turn = settings.applyOrientation ? OrientationOf(frame.Get(), kind) : Turn{};
+    // As Qt's readers do on other systems: the tag of JPEG and TIFF pictures.
+    const bool tagged = kind == "JPEG" || kind == "TIFF";
+    const Turn turn = settings.applyOrientation && tagged ? TurnOfOrientation(orientation) : Turn{};
     std::unique_ptr<RgbPicture> picture =
         turn.swapsSides ? RgbPicture::Create(height, width) : RgbPicture::Create(width, height);
     if (!picture) return Failure(LoadFailure::OutOfMemory, moduleStatus);
-    result = ConvertPixels(converter.Get(), deep, width, height, turn, settings.background, *picture);
+    IWICBitmapSource* const source = deep ? static_cast<IWICBitmapSource*>(frame.Get()) : converter.Get();
+    result = ConvertPixels(source, deepLayout, width, height, turn, settings.background, *picture);
     if (result == E_OUTOFMEMORY) return Failure(LoadFailure::OutOfMemory, moduleStatus);
     if (FAILED(result)) {
         LoadedPicture refused = Failure(LoadFailure::Unreadable, moduleStatus, WicReason(result));
@@ -232,12 +230,14 @@ LoadedPicture DecodeFile(const std::string& path, BitmapStatus moduleStatus, con
     if (!std::filesystem::is_regular_file(PathOf(path), unknown))
         return Failure(LoadFailure::Unreadable, moduleStatus,
                        "other pictures than BMP are read from regular files only, not from a pipe or device");
+    unsigned orientation = 0;
     if (const std::unique_ptr<std::FILE, FileCloser> file{_wfopen(WideName(path).c_str(), L"rb")}) {
         // Some decoders fill what a cut-off file lacks and report success.
         if (auto reason = FileEndsEarly(file.get())) return Failure(LoadFailure::EndsEarly, moduleStatus, *reason);
         if (BitmapRunLength(file.get()) == RunLength::TopDown)
             return Failure(LoadFailure::Unreadable, moduleStatus,
                            "a run-length BMP must be stored bottom-up, but its height is negative");
+        orientation = OrientationTag(file.get());
     }
     IWICImagingFactory* factory = Factory();
     if (!factory) return Failure(LoadFailure::Unreadable, moduleStatus, "Windows' picture decoders cannot be started");
@@ -245,7 +245,7 @@ LoadedPicture DecodeFile(const std::string& path, BitmapStatus moduleStatus, con
     const HRESULT result = factory->CreateDecoderFromFilename(WideName(path).c_str(), nullptr, GENERIC_READ,
                                                               WICDecodeMetadataCacheOnDemand, decoder.Out());
     if (FAILED(result)) return Failure(LoadFailure::Unreadable, moduleStatus, WicReason(result));
-    return DecodeWith(decoder.Get(), moduleStatus, settings, HeldMemory::WholePicture);
+    return DecodeWith(decoder.Get(), moduleStatus, settings, HeldMemory::WholePicture, orientation);
 }
 
 LoadedPicture DecodeBytes(const std::vector<std::uint8_t>& bytes, BitmapStatus moduleStatus,
@@ -260,7 +260,7 @@ LoadedPicture DecodeBytes(const std::vector<std::uint8_t>& bytes, BitmapStatus m
     if (SUCCEEDED(result))
         result = factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Out());
     if (FAILED(result)) return Failure(LoadFailure::Unreadable, moduleStatus, WicReason(result));
-    return DecodeWith(decoder.Get(), moduleStatus, settings, held);
+    return DecodeWith(decoder.Get(), moduleStatus, settings, held, 0);
 }
 
 }  // namespace
