@@ -1,4 +1,5 @@
-// vandrel-convert: converts pictures of every kind Qt reads into display data from the command line.
+// vandrel-convert: converts pictures of every kind the system's decoders read into display data from the
+// command line.
 #include <cstdio>
 #include <string>
 #include <vector>

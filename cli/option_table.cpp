@@ -3,6 +3,7 @@
 #include "option_table.h"
 
 #include <array>
+#include <type_traits>
 
 #include "decode_options.h"
 #include "display_options.h"
@@ -12,21 +13,13 @@ namespace {
 
 using Reason = std::optional<std::string>;
 
-// A problem text from the checks, as the setters' answer.
-Reason Refused(std::string problem) {
-    if (problem.empty()) return std::nullopt;
-    return problem;
-}
-
-constexpr std::array kLayouts{
-    OptionChoice{"rgb666", "three bytes, each channel's 6 bits at the bottom (the default, as the window writes)",
-                 static_cast<int>(PixelLayout::Rgb666)},
-    OptionChoice{"rgb666-high", "three bytes, each channel's 6 bits at the top",
-                 static_cast<int>(PixelLayout::Rgb666High)},
-    OptionChoice{"rgb565", "two bytes of 5-bit red, 6-bit green, 5-bit blue, high byte first",
-                 static_cast<int>(PixelLayout::Rgb565)},
-    OptionChoice{"rgb565-le", "the same two bytes, low byte first", static_cast<int>(PixelLayout::Rgb565Le)},
-};
+// The layouts' names and help words are their rows in kPixelLayouts.
+constexpr auto kLayouts = [] {
+    std::array<OptionChoice, kPixelLayoutCount> choices{};
+    for (std::size_t i = 0; i < kPixelLayoutCount; ++i)
+        choices[i] = {kPixelLayouts[i].name, kPixelLayouts[i].meaning, static_cast<int>(kPixelLayouts[i].layout)};
+    return choices;
+}();
 constexpr std::array kCStyles{
     OptionChoice{"window", "the window's text: unsigned char bytes with the size prefix (the default)",
                  static_cast<int>(CStyle::Window)},
@@ -54,184 +47,161 @@ constexpr std::array kRotations{OptionChoice{"90", "", static_cast<int>(Rotation
 constexpr std::array kFlips{OptionChoice{"horizontal", "", static_cast<int>(Flip::Horizontal)},
                             OptionChoice{"vertical", "", static_cast<int>(Flip::Vertical)}};
 
+// Where a row's setting lives.
+ParsedArguments& Arguments(ParsedArguments& parsed) { return parsed; }
+CommandLine& Line(ParsedArguments& parsed) { return parsed.line; }
+ConversionSettings& Settings(ParsedArguments& parsed) { return parsed.line.settings; }
 OutputOptions& Output(ParsedArguments& parsed) { return parsed.line.settings.output; }
 DisplayGeometry& Geometry(ParsedArguments& parsed) { return parsed.line.settings.geometry; }
+DecodeSettings& Decoding(ParsedArguments& parsed) { return parsed.line.settings.decoding; }
+
+// The setter kinds, each a row's one line: a switch that sets a field to a value, a choice whose word
+// is the field's value, a text kept as it is (the row's check has passed it), and a text that a parser
+// reads into a part of the settings.
+template <auto kPart, auto kField, auto kValue>
+Reason SetTo(const OptionValue&, ParsedArguments& parsed) {
+    kPart(parsed).*kField = kValue;
+    return std::nullopt;
+}
+
+template <auto kPart, auto kField>
+Reason Choose(const OptionValue& value, ParsedArguments& parsed) {
+    auto& field = kPart(parsed).*kField;
+    field = static_cast<std::remove_reference_t<decltype(field)>>(value.choice);
+    return std::nullopt;
+}
+
+template <auto kPart, auto kField>
+Reason Keep(const OptionValue& value, ParsedArguments& parsed) {
+    kPart(parsed).*kField = value.text;
+    return std::nullopt;
+}
+
+template <auto kPart, auto kParse>
+Reason ParseInto(const OptionValue& value, ParsedArguments& parsed) {
+    return kParse(value.text, kPart(parsed));
+}
+
+// A preview is a BMP file written by the bitmap module, which writes to paths only.
+std::string PreviewPathProblem(const std::string& path) {
+    return path == "-" ? "the preview must be written to a file, not to '-'" : std::string();
+}
 
 // Designated initialisers keep each row readable; a row names only what it has.
 constexpr std::array kOptions{
     OptionRow{.longName = "header",
               .help = "write C array text (.h) instead of the raw colour stream (.bmc)",
-              .set = [](const OptionValue&, ParsedArguments& p) -> Reason {
-                  Output(p).format = OutputFormat::ArrayText;
-                  return std::nullopt;
-              }},
+              .set = SetTo<Output, &OutputOptions::format, OutputFormat::ArrayText>},
     OptionRow{.longName = "no-size",
               .help = "leave the height and width prefix out of the raw colour stream (not with --compress)",
-              .set = [](const OptionValue&, ParsedArguments& p) -> Reason {
-                  Output(p).sizePrefix = false;
-                  return std::nullopt;
-              }},
+              .set = SetTo<Output, &OutputOptions::sizePrefix, false>},
     OptionRow{.longName = "layout",
               .valueName = "NAME",
               .needs = "layout",
               .help = "the bytes of each pixel, for .bmc and .h alike:",
               .choices = kLayouts,
-              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
-                  Output(p).layout = static_cast<PixelLayout>(v.choice);
-                  return std::nullopt;
-              }},
+              .set = Choose<Output, &OutputOptions::layout>},
     OptionRow{.longName = "bgr",
               .help = "blue first: blue takes red's place in the layout",
-              .set = [](const OptionValue&, ParsedArguments& p) -> Reason {
-                  Output(p).blueFirst = true;
-                  return std::nullopt;
-              }},
+              .set = SetTo<Output, &OutputOptions::blueFirst, true>},
     OptionRow{.longName = "name",
               .valueName = "IDENT",
               .needs = "a name for the array",
               .help = "call the array of the .h text IDENT (a C identifier) instead of pic",
-              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
-                  if (auto problem = Refused(ArrayNameProblem(v.text))) return problem;
-                  Output(p).arrayName = v.text;
-                  return std::nullopt;
-              }},
+              .check = ArrayNameProblem,
+              .set = Keep<Output, &OutputOptions::arrayName>},
     OptionRow{.longName = "dither",
               .help = "spread each pixel's rounding error over its neighbours (Floyd-Steinberg), so that "
                       "gradients do not band",
-              .set = [](const OptionValue&, ParsedArguments& p) -> Reason {
-                  Output(p).dither = true;
-                  return std::nullopt;
-              }},
+              .set = SetTo<Output, &OutputOptions::dither, true>},
     OptionRow{.longName = "c-style",
               .valueName = "STYLE",
               .needs = "C style",
               .help = "the C text that --header writes:",
               .choices = kCStyles,
-              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
-                  Output(p).cStyle = static_cast<CStyle>(v.choice);
-                  return std::nullopt;
-              }},
+              .set = Choose<Output, &OutputOptions::cStyle>},
     OptionRow{.longName = "c-attribute",
               .valueName = "TEXT",
               .needs = "a text such as PROGMEM",
               .help = "put TEXT, such as PROGMEM or __attribute__((aligned(4))), into the array's declaration "
                       "(with --c-style stdint)",
-              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
-                  if (auto problem = Refused(CAttributeProblem(v.text))) return problem;
-                  Output(p).cAttribute = v.text;
-                  return std::nullopt;
-              }},
+              .check = CAttributeProblem,
+              .set = Keep<Output, &OutputOptions::cAttribute>},
     OptionRow{.longName = "compress",
               .needs = "compression",
               .help = "run-length code the pixels behind a header that vandrel/decode.h reads, for .bmc and .h "
                       "alike (not with --no-size)",
               .choices = kCompressions,
-              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
-                  Output(p).compression = static_cast<Compression>(v.choice);
-                  return std::nullopt;
-              }},
+              .set = Choose<Output, &OutputOptions::compression>},
     OptionRow{.longName = "size",
               .valueName = "WxH",
               .needs = "WxH, such as 320x240, 320x or x240",
               .help = "the picture's sides on the display, each 1 to 65535; a side left out (320x, x240) "
                       "follows the picture's aspect ratio",
-              .set = [](const OptionValue& v, ParsedArguments& p) { return ApplySize(v.text, Geometry(p)); }},
+              .set = ParseInto<Geometry, ApplySize>},
     OptionRow{.longName = "fit",
               .valueName = "HOW",
               .needs = "fit",
               .help = "how the picture meets both sides of --size:",
               .choices = kFits,
-              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
-                  Geometry(p).fit = static_cast<Fit>(v.choice);
-                  return std::nullopt;
-              }},
+              .set = Choose<Geometry, &DisplayGeometry::fit>},
     OptionRow{.longName = "filter",
               .valueName = "FILTER",
               .needs = "filter",
               .help = "how --size scales:",
               .choices = kFilters,
-              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
-                  Geometry(p).filter = static_cast<ScaleFilter>(v.choice);
-                  return std::nullopt;
-              }},
+              .set = Choose<Geometry, &DisplayGeometry::filter>},
     OptionRow{.longName = "rotate",
               .needs = "rotation",
               .help = "turn the stored pixels clockwise after --size, for a panel mounted turned",
               .choices = kRotations,
-              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
-                  Geometry(p).rotation = static_cast<Rotation>(v.choice);
-                  return std::nullopt;
-              }},
+              .set = Choose<Geometry, &DisplayGeometry::rotation>},
     OptionRow{.longName = "flip",
               .needs = "flip",
               .help = "mirror the stored pixels after --rotate",
               .choices = kFlips,
-              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
-                  Geometry(p).flip = static_cast<Flip>(v.choice);
-                  return std::nullopt;
-              }},
+              .set = Choose<Geometry, &DisplayGeometry::flip>},
     OptionRow{.longName = "ignore-orientation",
               .help = "take the picture as stored instead of turning it upright by its orientation tag (EXIF)",
-              .set = [](const OptionValue&, ParsedArguments& p) -> Reason {
-                  p.line.settings.decoding.applyOrientation = false;
-                  return std::nullopt;
-              }},
+              .set = SetTo<Decoding, &DecodeSettings::applyOrientation, false>},
     OptionRow{.longName = "output",
               .shortName = 'o',
               .valueName = "PATH",
               .needs = "a path",
               .help = "write the output to PATH instead (one picture only); '-' writes it to standard output",
               .emptyRefused = true,
-              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
-                  p.line.settings.outputPath = v.text;
-                  return std::nullopt;
-              }},
+              .set = Keep<Settings, &ConversionSettings::outputPath>},
     OptionRow{.longName = "preview",
               .valueName = "PATH",
               .needs = "a path",
               .help = "also write PATH, a 24-bit BMP of the picture with its colours reduced as the display "
                       "shows them (one picture only)",
               .emptyRefused = true,
-              .set = [](const OptionValue& v, ParsedArguments& p) -> Reason {
-                  // A preview is a BMP file written by the bitmap module, which writes to paths only.
-                  if (v.text == "-") return "the preview must be written to a file, not to '-'";
-                  p.line.settings.previewPath = v.text;
-                  return std::nullopt;
-              }},
+              .check = PreviewPathProblem,
+              .set = Keep<Settings, &ConversionSettings::previewPath>},
     OptionRow{.longName = "decode",
               .help = "read back one output of this program (.bmc or .h, with the --layout, --bgr, --rotate and "
                       "--flip it was written with) into the 24-bit BMP that -o names, as --preview shows it",
-              .set = [](const OptionValue&, ParsedArguments& p) -> Reason {
-                  p.line.action = CommandLineAction::ReadBack;
-                  return std::nullopt;
-              }},
+              .set = SetTo<Line, &CommandLine::action, CommandLineAction::ReadBack>},
     OptionRow{.longName = "background",
               .valueName = "RRGGBB",
               .needs = "a value",
               .help = "colour under transparent pixels and around a contained picture, six hex digits "
                       "(default 000000: black, an unlit display)",
-              .set = [](const OptionValue& v,
-                        ParsedArguments& p) { return ApplyBackground(v.text, p.line.settings.decoding); }},
+              .set = ParseInto<Decoding, ApplyBackground>},
     OptionRow{.longName = "max-memory",
               .valueName = "MIB",
               .needs = "a value",
               .help = "most memory a decoded picture, with a fitted one that --rotate 90 or 270 holds, may "
                       "take, in MiB (default 1024); larger pictures are refused before decoding",
-              .set = [](const OptionValue& v,
-                        ParsedArguments& p) { return ApplyMemoryLimit(v.text, p.line.settings.decoding); }},
+              .set = ParseInto<Decoding, ApplyMemoryLimit>},
     OptionRow{.longName = "help",
               .shortName = 'h',
               .help = "show this help and exit",
-              .set = [](const OptionValue&, ParsedArguments& p) -> Reason {
-                  p.helpWanted = true;
-                  return std::nullopt;
-              }},
+              .set = SetTo<Arguments, &ParsedArguments::helpWanted, true>},
     OptionRow{.longName = "version",
               .help = "show the version and exit",
-              .set = [](const OptionValue&, ParsedArguments& p) -> Reason {
-                  p.versionWanted = true;
-                  return std::nullopt;
-              }},
+              .set = SetTo<Arguments, &ParsedArguments::versionWanted, true>},
 };
 
 }  // namespace

@@ -47,6 +47,8 @@ struct OptionRow {
     std::span<const OptionChoice> choices = {};
     // An empty value counts as a missing one (paths).
     bool emptyRefused = false;
+    // Why a text cannot be used, or an empty text when it can; asked before `set`.
+    std::string (*check)(const std::string& value) = nullptr;
     OptionSetter set = nullptr;
 
     bool TakesValue() const { return !valueName.empty() || !choices.empty(); }

@@ -48,6 +48,8 @@ std::optional<std::string> ApplyOption(const OptionUse& use, const std::string& 
             return "unknown " + std::string(row.needs) + " '" + value + "'; choose " + ChoiceList(row);
         choice = chosen->value;
     }
+    if (row.check)
+        if (std::string problem = row.check(value); !problem.empty()) return problem;
     return row.set(OptionValue{value, choice}, parsed);
 }
 

@@ -39,12 +39,12 @@ std::optional<std::string> ReadBack(const std::string& inputPath, const std::str
     if (!bytes) return inputPath + ": cannot be read: " + std::strerror(errno != 0 ? errno : EIO);
     ReadBackResult result = ReadOutputBack(*bytes, settings.output.layout, settings.output.blueFirst);
     if (!result.shown) return inputPath + ": " + result.failure;
-    // An output written for a panel mounted turned is shown as that panel shows it, as the preview is.
+    // An output written for a panel mounted turned is shown as that panel shows it, as the preview is;
+    // in the layout it was read in, which a compressed stream states itself, so no level changes.
     const Turn mounting = StoredTurn(settings.geometry.rotation, settings.geometry.flip);
     if (!mounting.IsNone()) {
         const BitmapPicture stored(*result.shown);
-        BitmapImagePtr shown =
-            MakePreview(stored, settings.output.layout, settings.output.blueFirst, mounting.Inverse());
+        BitmapImagePtr shown = MakePreview(stored, result.layout, result.blueFirst, mounting.Inverse());
         if (!shown) return inputPath + ": there is not enough memory to turn it back";
         result.shown = std::move(shown);
     }

@@ -73,13 +73,11 @@ Rows DecodeAll(vandrel_decoder& d, int openCode) {
     return rows;
 }
 
-PixelLayout LayoutOf(std::uint8_t id) {
-    switch (id) {
-    case VANDREL_LAYOUT_RGB666_HIGH: return PixelLayout::Rgb666High;
-    case VANDREL_LAYOUT_RGB565: return PixelLayout::Rgb565;
-    case VANDREL_LAYOUT_RGB565_LE: return PixelLayout::Rgb565Le;
-    }
-    return PixelLayout::Rgb666;
+// Every layout the decoder opens has its row in kPixelLayouts.
+PixelLayout LayoutOf(std::uint8_t number) {
+    const std::optional<PixelLayout> layout = LayoutOfStreamNumber(number);
+    FUZZ_CHECK(layout.has_value());
+    return layout.value_or(PixelLayout::Rgb666);
 }
 
 class ShownPicture final : public Picture {

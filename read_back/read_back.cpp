@@ -32,19 +32,23 @@ ReadBackResult NewImage(std::uint32_t width, std::uint32_t height) {
 ReadBackResult ShowPixels(std::uint32_t width, std::uint32_t height, PixelLayout layout, bool blueFirst,
                           const std::uint8_t* pixels) {
     ReadBackResult result = NewImage(width, height);
+    result.layout = layout;
+    result.blueFirst = blueFirst;
     const std::size_t rowBytes = std::size_t{BytesPerPixel(layout)} * width;
     for (std::uint32_t y = 0; result.shown && y < height; ++y)
         ShowRow(result.shown.get(), y, layout, blueFirst, pixels + y * rowBytes);
     return result;
 }
 
-PixelLayout LayoutOfStream(std::uint8_t id) {
-    switch (id) {
-    case VANDREL_LAYOUT_RGB666_HIGH: return PixelLayout::Rgb666High;
-    case VANDREL_LAYOUT_RGB565: return PixelLayout::Rgb565;
-    case VANDREL_LAYOUT_RGB565_LE: return PixelLayout::Rgb565Le;
-    }
-    return PixelLayout::Rgb666;
+// "a or b": the layouts whose C text holds words.
+std::string WordLayoutNames() {
+    std::vector<std::string_view> names;
+    for (const LayoutDescription& d : kPixelLayouts)
+        if (d.cWords) names.push_back(d.name);
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    return text;
 }
 
 bool IsCompressed(const std::uint8_t* bytes, std::size_t size) {
@@ -55,8 +59,11 @@ ReadBackResult ShowCompressed(const std::uint8_t* bytes, std::size_t size) {
     vandrel_decoder decoder;
     int code = vandrel_decode_open(&decoder, bytes, size);
     if (code != 0) return Failed(std::string("is not a stream this program reads: ") + vandrel_decode_error(code));
-    const PixelLayout layout = LayoutOfStream(decoder.layout);
+    // The decoder opens only the layouts it lists, and the tests hold that list to kPixelLayouts.
+    const PixelLayout layout = LayoutOfStreamNumber(decoder.layout).value_or(PixelLayout::Rgb666);
     ReadBackResult result = NewImage(decoder.width, decoder.height);
+    result.layout = layout;
+    result.blueFirst = decoder.blue_first != 0;
     std::vector<std::uint8_t> row(std::size_t{decoder.bytes_per_pixel} * decoder.width);
     for (std::uint32_t y = 0; result.shown && y < decoder.height; ++y) {
         if ((code = vandrel_decode_row(&decoder, row.data())) != 0)
@@ -90,9 +97,9 @@ ReadBackResult ShowArray(const ArrayText& array, PixelLayout layout, bool blueFi
         if (IsCompressed(bytes.data(), bytes.size())) return ShowCompressed(bytes.data(), bytes.size());
         if (!array.width || !array.height) return ShowPrefixed(bytes.data(), bytes.size(), layout, blueFirst);
     } else {
-        if (!IsSixteenBit(layout)) return Failed("holds 16-bit words: give --layout rgb565 or rgb565-le");
+        if (!WritesCWords(layout)) return Failed("holds 16-bit words: give --layout " + WordLayoutNames());
         for (std::uint16_t word : array.values) {
-            const bool lowFirst = layout == PixelLayout::Rgb565Le;
+            const bool lowFirst = Describe(layout).lowByteFirst;
             bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word : word >> 8));
             bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word >> 8 : word));
         }

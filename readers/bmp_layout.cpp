@@ -68,6 +68,20 @@ void PlacePalette(std::uint32_t declared, std::uint64_t masksEnd, BmpLayout& lay
     layout.paletteEntries = static_cast<std::uint32_t>(entries);
 }
 
+// Where the pixels start. An offset inside the headers or inside the colour table the header
+// declares cannot be where they are: they then follow the table. With no count declared, an offset
+// short of the full table leaves room for that many entries.
+std::uint64_t PixelStart(std::uint32_t dataOffset, std::uint64_t masksEnd, bool paletted, std::uint32_t declared,
+                         const BmpLayout& layout) {
+    std::uint64_t tableEnd = masksEnd;
+    if (paletted) {
+        const std::uint32_t full = 1u << layout.depth;
+        const std::uint64_t entries = declared == 0 || declared > full ? full : declared;
+        if (declared != 0 || dataOffset < masksEnd) tableEnd += entries * layout.paletteEntryBytes;
+    }
+    return dataOffset < tableEnd ? tableEnd : dataOffset;
+}
+
 struct InfoFields {
     std::int64_t width = 0, height = 0;
     std::uint32_t planes = 0, depth = 0, compression = kUncompressed, declaredColours = 0;
@@ -129,10 +143,7 @@ std::variant<BmpLayout, NotMine, BmpRefusal> ReadBmpLayout(std::FILE* file, std:
     if (!paletted)
         if (auto refusal = ReadFields(head, headerSize, compression, layout, masksEnd)) return *refusal;
     if (got < masksEnd) return BmpRefusal{true, "it stops inside its bit masks"};
-    layout.dataOffset = Le32(head + 10);
-    if (layout.dataOffset < masksEnd)
-        return BmpRefusal{false, "BMP: its pixel data would start at byte " + std::to_string(layout.dataOffset) +
-                                     ", inside its headers"};
+    layout.dataOffset = PixelStart(Le32(head + 10), masksEnd, paletted, info.declaredColours, layout);
     if (paletted) PlacePalette(info.declaredColours, masksEnd, layout);
     // Sides are below 2^31, so a row's size fits 64 bits easily; the rows' total may not.
     if (layout.height > (UINT64_MAX - layout.dataOffset) / layout.rowBytes)

@@ -3,10 +3,15 @@
 #include "png_chunk_filter.h"
 
 #include <spng.h>
+#include <zlib.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
+
+// As long as EXIF blocks can be in JPEG files, from which a PNG's are copied.
+constexpr std::uint32_t kLargestExif = 64 * 1024;
 
 bool Kept(const std::uint8_t* type) {
     const bool critical = (type[0] & 0x20u) == 0;
@@ -54,7 +59,29 @@ int PngChunkFilter::NextChunk() {
             passing_ = std::uint64_t{length} + 4u;  // data and CRC
             return 0;
         }
+        if (std::memcmp(header_ + 4, "eXIf", 4) == 0 && !exifMet_) {
+            exifMet_ = true;
+            if (length <= kLargestExif) {
+                if (const int error = KeepExif(length)) return error;
+                continue;
+            }
+        }
         // Skipped by seeking; a chunk cut off shows as the end of the file at the next read.
         if (std::fseek(file_, static_cast<long>(length) + 4, SEEK_CUR) != 0) return SPNG_IO_ERROR;
     }
+}
+
+int PngChunkFilter::KeepExif(std::uint32_t length) {
+    std::vector<std::uint8_t> data(length + 4u);
+    if (std::fread(data.data(), 1, data.size(), file_) != data.size())
+        return std::ferror(file_) ? SPNG_IO_ERROR : SPNG_IO_EOF;
+    uLong crc = crc32(0, header_ + 4, 4);
+    crc = crc32(crc, data.data(), static_cast<uInt>(length));
+    const std::uint8_t* stored = data.data() + length;
+    const std::uint32_t expected =
+        std::uint32_t{stored[0]} << 24 | std::uint32_t{stored[1]} << 16 | std::uint32_t{stored[2]} << 8 | stored[3];
+    if (crc != expected) return 0;
+    data.resize(length);
+    exif_ = std::move(data);
+    return 0;
 }

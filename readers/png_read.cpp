@@ -4,6 +4,7 @@
 
 #include <spng.h>
 
+#include "exif_orientation.h"
 #include "png_chunk_filter.h"
 
 #include <cstring>
@@ -128,5 +129,7 @@ LoadedPicture ReadPng(std::FILE* file, BitmapStatus moduleStatus, const DecodeSe
         return error == SPNG_IO_EOF ? Refused(LoadFailure::EndsEarly, moduleStatus,
                                               "the PNG stops after its pixel data, before its closing IEND chunk")
                                     : Failed(error, moduleStatus);
+    if (settings.applyOrientation && !filter.Exif().empty())
+        picture->ShowTurned(ExifOrientation(filter.Exif().data(), filter.Exif().size()).value_or(Turn{}));
     return Loaded(std::move(picture), moduleStatus);
 }

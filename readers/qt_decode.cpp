@@ -25,6 +25,7 @@
 #include "early_end.h"
 #include "geometry/turn.h"
 #include "tiff_check.h"
+#include "webp_orientation.h"
 
 namespace {
 
@@ -313,6 +314,15 @@ LoadedPicture Decoded(QImage image, BitmapStatus moduleStatus, std::uint64_t lim
     return loaded;
 }
 
+// The orientation tag as Qt's reader reports it, or, for WebP, whose reader reports none, as the
+// file's EXIF chunk gives it.
+Turn Orientation(QImageReader& reader, const std::string& path) {
+    const Turn reported = TurnOf(reader.transformation());
+    if (!reported.IsNone() || reader.format().toLower() != "webp") return reported;
+    const std::unique_ptr<std::FILE, FileCloser> file{std::fopen(path.c_str(), "rb")};
+    return file ? WebpOrientation(file.get()).value_or(Turn{}) : Turn{};
+}
+
 LoadedPicture Decode(const std::string& path, BitmapStatus moduleStatus, const DecodeSettings& settings) {
     const std::uint64_t limit = MemoryLimitBytes(settings);
     // Qt's readers open the path themselves, blocking on a pipe that has no writer, and the early-end
@@ -343,7 +353,7 @@ LoadedPicture Decode(const std::string& path, BitmapStatus moduleStatus, const D
     if (runLength == RunLength::TopDown)
         return Failure(LoadFailure::Unreadable, moduleStatus,
                        "a run-length BMP must be stored bottom-up, but its height is negative");
-    const Turn turn = settings.applyOrientation ? TurnOf(reader.transformation()) : Turn{};
+    const Turn turn = settings.applyOrientation ? Orientation(reader, path) : Turn{};
     std::optional<QImage> image = ReadPicture(reader, runLength);
     if (!image)
         return Failure(LoadFailure::Unreadable, moduleStatus,

@@ -18,7 +18,15 @@ std::unique_ptr<RgbPicture> RgbPicture::Create(std::uint32_t width, std::uint32_
 }
 
 void RgbPicture::ReadRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const {
-    std::memcpy(rgb, pixels_.get() + 3u * (std::size_t{width_} * y + x), 3u * std::size_t{count});
+    if (turn_.IsNone()) {
+        std::memcpy(rgb, pixels_.get() + 3u * (std::size_t{width_} * y + x), 3u * std::size_t{count});
+        return;
+    }
+    for (std::uint32_t i = 0; i < count; ++i, rgb += 3) {
+        std::uint32_t storedX, storedY;
+        turn_.SourceOf(x + i, y, width_, height_, storedX, storedY);
+        std::memcpy(rgb, pixels_.get() + 3u * (std::size_t{width_} * storedY + storedX), 3);
+    }
 }
 
 LoadedPicture Refused(LoadFailure failure, BitmapStatus moduleStatus, std::string reason) {

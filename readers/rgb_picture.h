@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "geometry/turn.h"
 #include "readers/qt_decode.h"
 
 class RgbPicture final : public Picture {
@@ -16,11 +17,14 @@ public:
     // Cleared storage for the sides, or nullptr when memory runs out.
     static std::unique_ptr<RgbPicture> Create(std::uint32_t width, std::uint32_t height);
 
-    std::uint32_t Width() const override { return width_; }
-    std::uint32_t Height() const override { return height_; }
+    std::uint32_t Width() const override { return turn_.swapsSides ? height_ : width_; }
+    std::uint32_t Height() const override { return turn_.swapsSides ? width_ : height_; }
     void ReadRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const override;
 
+    // Row y as stored, for the reader to fill.
     std::uint8_t* Row(std::uint32_t y) { return pixels_.get() + std::size_t{3} * width_ * y; }
+    // Shows the stored pixels turned (by an orientation tag): they are read in another order, not moved.
+    void ShowTurned(Turn turn) { turn_ = turn; }
 
 private:
     struct Release {
@@ -34,6 +38,7 @@ private:
     std::uint32_t width_;
     std::uint32_t height_;
     Pixels pixels_;
+    Turn turn_;
 };
 
 // Writes one pixel of straight alpha over the background.

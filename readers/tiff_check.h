@@ -6,6 +6,7 @@
 #include <string>
 
 // Answers why the TIFF file at `path` is refused, in words for the user, or nothing when Qt may decode
-// it. Decodes every row once into a buffer of one row (or one tile), so a tiny file that declares a
-// huge picture costs only what its data decodes to. Not safe to call from two threads at once.
+// it. Refuses from the header more channels than a display shows and a row or tile larger than the
+// picture, then decodes every row once into a buffer of one row (or one tile), so a tiny file that
+// declares a huge picture costs only what its data decodes to. Not safe to call from two threads at once.
 std::optional<std::string> TiffProblem(const std::string& path);

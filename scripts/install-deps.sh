@@ -21,13 +21,13 @@ for group in "$@"; do
                      lintian man-db libqt6svg6 qemu-user-static dbus at-spi2-core python3-gi gir1.2-atspi-2.0
                      clang-format zlib1g-dev clang libc6-dev-armhf-cross libstdc++-12-dev-armhf-cross
                      binutils-arm-linux-gnueabihf gcc-arm-none-eabi) ;;
-    # valgrind: bench/instructions.sh counts instructions with its callgrind. libjpeg-turbo-progs: djpeg,
-    # the baseline of bench/fit.sh. lz4, python3 and bc: bench/compression.sh.
     # The Windows build and its tests under Wine: Debian's MinGW-w64 with the posix thread model (C++'s
     # threads), Wine to run the programs (wine64, and wine for its fonts and tools), googletest's
     # sources to build GoogleTest for Windows, and libjpeg-turbo-progs' cjpeg for the JPEGs the
-    # comparison with the Linux program converts.
-    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine googletest libjpeg-turbo-progs python3) ;;
+    # comparison with the Linux program converts; unzip: the download's test reads the ZIP.
+    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine googletest libjpeg-turbo-progs python3 unzip) ;;
+    # valgrind: bench/instructions.sh counts instructions with its callgrind. libjpeg-turbo-progs: djpeg,
+    # the baseline of bench/fit.sh. lz4, python3 and bc: bench/compression.sh.
     bench) packages+=(hyperfine imagemagick libjpeg-turbo-progs time valgrind lz4 python3 bc) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;

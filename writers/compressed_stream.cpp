@@ -29,16 +29,6 @@ constexpr std::uint16_t Choice(Kind kind, std::uint32_t count) {
 constexpr Kind ChoiceKind(std::uint16_t choice) { return static_cast<Kind>(choice >> 14); }
 constexpr std::uint32_t ChoiceCount(std::uint16_t choice) { return (choice & 0x3FFFu) + 1; }
 
-std::uint8_t LayoutId(PixelLayout layout) {
-    switch (layout) {
-    case PixelLayout::Rgb666High: return VANDREL_LAYOUT_RGB666_HIGH;
-    case PixelLayout::Rgb565: return VANDREL_LAYOUT_RGB565;
-    case PixelLayout::Rgb565Le: return VANDREL_LAYOUT_RGB565_LE;
-    case PixelLayout::Rgb666: break;
-    }
-    return VANDREL_LAYOUT_RGB666;
-}
-
 // Rows of the picture in the layout's bytes.
 class LayoutRows {
 public:
@@ -245,7 +235,7 @@ void PutHeader(PixelLayout layout, bool blueFirst, std::uint32_t width, std::uin
                                                              VANDREL_STREAM_MAGIC[2],
                                                              VANDREL_STREAM_MAGIC[3],
                                                              VANDREL_STREAM_VERSION,
-                                                             LayoutId(layout),
+                                                             Describe(layout).streamNumber,
                                                              blueFirst ? std::uint8_t{1} : std::uint8_t{0},
                                                              static_cast<std::uint8_t>(height >> 8),
                                                              static_cast<std::uint8_t>(height),

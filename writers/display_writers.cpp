@@ -95,7 +95,7 @@ bool WriteText(const Picture& picture, const OutputOptions& options, std::FILE* 
     const std::uint16_t width = Side(picture.Width());
     const std::uint16_t height = Side(picture.Height());
     OutputBuffer buffer(out);
-    PutArrayHead(buffer, options, IsSixteenBit(kLayout), width, height);
+    PutArrayHead(buffer, options, WritesCWords(kLayout), width, height);
     bool lineOpen = false;
     if (options.cStyle == CStyle::Stdint) {
         lineOpen = PutPixelLines<pixel_text::HexPixel<kLayout, kBlueFirst>>(buffer, picture, width, height);

@@ -173,18 +173,18 @@ inline std::uint8_t* PutHexWord(std::uint8_t* target, std::uint16_t value) {
     return target + 8;
 }
 
-// The stdint header: one hexadecimal word a pixel for 16-bit layouts, whatever their byte order, so
+// The stdint header: one hexadecimal word a pixel for layouts written as words, whatever their byte order, so
 // that the compiler stores it in the machine's own; the bytes of other layouts. Lines of 8 words or
 // 12 bytes, indented by four spaces.
 template <PixelLayout kLayout, bool kBlueFirst>
 struct HexPixel {
     static constexpr unsigned kBytes = Describe(kLayout).bytes;
-    static constexpr unsigned kMaxText = IsSixteenBit(kLayout) ? 8 : 6 * kBytes;
-    static constexpr unsigned kPerLine = IsSixteenBit(kLayout) ? 8 : 12 / kBytes;
+    static constexpr unsigned kMaxText = WritesCWords(kLayout) ? 8 : 6 * kBytes;
+    static constexpr unsigned kPerLine = WritesCWords(kLayout) ? 8 : 12 / kBytes;
     static constexpr char kLineStart[] = "   ";
 
     static std::uint8_t* Put(std::uint8_t* target, const std::uint8_t* rgb) {
-        if constexpr (IsSixteenBit(kLayout)) {
+        if constexpr (WritesCWords(kLayout)) {
             return PutHexWord(target, static_cast<std::uint16_t>(run_bytes::PixelValue<kLayout, kBlueFirst>(rgb)));
         } else {
             std::uint8_t bytes[4];

@@ -55,6 +55,8 @@ OpenedModule OpenModule() {
 
 }  // namespace
 
+SystemDecoderWords DecoderWords() { return {"Qt", "the other kinds Qt reads here (TIFF, WebP, ICO, XPM, ...)"}; }
+
 LoadedPicture DecodeWithSystem(const std::string& path, BitmapStatus moduleStatus, const DecodeSettings& settings) {
     static const OpenedModule module = OpenModule();
     if (!module.entry) return Unreadable(moduleStatus, "Qt's decoders cannot be loaded: " + module.error);

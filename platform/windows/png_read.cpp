@@ -1,7 +1,7 @@
 // PNG on Windows, where Debian offers no libspng to cross-compile: the file's chunks checked here as
 // libspng checks them on Linux (header fields, critical chunks' checksums, order, a cut-off file),
-// with the same words, and its pixels decoded by Windows' own PNG decoder, which lets a damaged
-// checksum pass.
+// with the same words, its eXIf orientation tag read as on Linux, and its pixels decoded by Windows'
+// own PNG decoder, which lets a damaged checksum pass.
 #include "png_read.h"
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "exif_orientation.h"
 #include "wic_decode.h"
 
 namespace {
@@ -63,8 +64,14 @@ bool Critical(const std::uint8_t* type) {
            std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0;
 }
 
-// Why the PNG is refused before its pixels are decoded, or nothing when its chunks are sound.
-std::optional<LoadedPicture> ChunkRefusal(const std::vector<std::uint8_t>& png, BitmapStatus moduleStatus) {
+// The largest eXIf chunk read for its orientation tag, as on Linux.
+constexpr std::uint32_t kLargestExif = 64 * 1024;
+
+// Why the PNG is refused before its pixels are decoded, or nothing when its chunks are sound; then
+// `orientation` holds the turn its first eXIf chunk asks for, when the chunk is whole and unbroken.
+std::optional<LoadedPicture> ChunkRefusal(const std::vector<std::uint8_t>& png, BitmapStatus moduleStatus,
+                                          Turn& orientation) {
+    bool exifMet = false;
     const auto unreadable = [&](const std::string& what) {
         return Refused(LoadFailure::Unreadable, moduleStatus, "PNG: " + what);
     };
@@ -82,6 +89,11 @@ std::optional<LoadedPicture> ChunkRefusal(const std::vector<std::uint8_t>& png, 
             return unreadable("invalid chunk checksum");
         if (first)
             if (auto problem = HeaderProblem(type + 4)) return unreadable(*problem);
+        if (std::memcmp(type, "eXIf", 4) == 0 && !exifMet) {
+            exifMet = true;
+            if (length <= kLargestExif && Crc32(type, 4u + length) == Be32(type + 4 + length))
+                orientation = ExifOrientation(type + 4, length).value_or(Turn{});
+        }
         if (std::memcmp(type, "IEND", 4) == 0) {
             if (!pixelData) return unreadable("invalid chunk position");
             return std::nullopt;
@@ -109,6 +121,8 @@ LoadedPicture ReadPng(std::FILE* file, BitmapStatus moduleStatus, const DecodeSe
     std::rewind(file);
     for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
         bytes.insert(bytes.end(), block, block + got);
-    if (std::optional<LoadedPicture> refused = ChunkRefusal(bytes, moduleStatus)) return std::move(*refused);
-    return DecodeBytesWithWic(bytes, moduleStatus, settings, HeldMemory::RowAtATime);
+    Turn orientation;
+    if (std::optional<LoadedPicture> refused = ChunkRefusal(bytes, moduleStatus, orientation))
+        return std::move(*refused);
+    return DecodeBytesWithWic(bytes, moduleStatus, settings, HeldMemory::RowAtATime, orientation);
 }

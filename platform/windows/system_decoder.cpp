@@ -3,6 +3,10 @@
 
 #include "wic_decode.h"
 
+SystemDecoderWords DecoderWords() {
+    return {"Windows' decoders", "the other kinds Windows' own decoders (WIC) read here (TIFF, ICO, ...)"};
+}
+
 LoadedPicture DecodeWithSystem(const std::string& path, BitmapStatus moduleStatus, const DecodeSettings& settings) {
     return DecodeFileWithWic(path, moduleStatus, settings);
 }

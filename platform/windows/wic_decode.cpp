@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "early_end.h"
-#include "exif_orientation.h"
+#include "file_orientation.h"
 #include "geometry/turn.h"
 #include "platform/system_files.h"
 #include "rgb_picture.h"
@@ -83,19 +83,6 @@ std::string KindOf(IWICBitmapDecoder* decoder) {
     for (const auto& [guid, name] : kinds)
         if (IsEqualGUID(container, *guid)) return name;
     return {};
-}
-
-// The orientation tag's turn (none for 0), as Qt names the eight values: mirrored first, then turned a quarter
-// clockwise.
-Turn TurnOfOrientation(unsigned tag) {
-    const bool mirror = tag == 2 || tag == 3 || tag == 7 || tag == 8;
-    const bool flip = tag == 3 || tag == 4 || tag == 5 || tag == 8;
-    const bool quarter = tag >= 5 && tag <= 8;
-    Turn turn;
-    if (mirror) turn = turn.Then(kMirrorLeftRight);
-    if (flip) turn = turn.Then(kMirrorTopBottom);
-    if (quarter) turn = turn.Then(kClockwise90);
-    return turn;
 }
 
 // The frame to convert: an icon's largest picture, else the first.
@@ -167,9 +154,9 @@ HRESULT ConvertPixels(IWICBitmapSource* source, DeepLayout deep, UINT width, UIN
     return S_OK;
 }
 
-// `orientation`: the file's orientation tag, 0 for none.
+// `orientation`: the turn the file's orientation tag asks for.
 LoadedPicture DecodeWith(IWICBitmapDecoder* decoder, BitmapStatus moduleStatus, const DecodeSettings& settings,
-                         HeldMemory held, unsigned orientation) {
+                         HeldMemory held, Turn orientation) {
     const std::string kind = KindOf(decoder);
     Held<IWICBitmapFrameDecode> frame;
     UINT width = 0, height = 0;
@@ -203,9 +190,7 @@ LoadedPicture DecodeWith(IWICBitmapDecoder* decoder, BitmapStatus moduleStatus, 
         refused.facts.kind = kind;
         return refused;
     }
-    // As Qt's readers do on other systems: the tag of JPEG and TIFF pictures.
-    const bool tagged = kind == "JPEG" || kind == "TIFF";
-    const Turn turn = settings.applyOrientation && tagged ? TurnOfOrientation(orientation) : Turn{};
+    const Turn turn = settings.applyOrientation ? orientation : Turn{};
     std::unique_ptr<RgbPicture> picture =
         turn.swapsSides ? RgbPicture::Create(height, width) : RgbPicture::Create(width, height);
     if (!picture) return Failure(LoadFailure::OutOfMemory, moduleStatus);
@@ -230,14 +215,14 @@ LoadedPicture DecodeFile(const std::string& path, BitmapStatus moduleStatus, con
     if (!std::filesystem::is_regular_file(PathOf(path), unknown))
         return Failure(LoadFailure::Unreadable, moduleStatus,
                        "other pictures than BMP are read from regular files only, not from a pipe or device");
-    unsigned orientation = 0;
+    Turn orientation;
     if (const std::unique_ptr<std::FILE, FileCloser> file{_wfopen(WideName(path).c_str(), L"rb")}) {
         // Some decoders fill what a cut-off file lacks and report success.
         if (auto reason = FileEndsEarly(file.get())) return Failure(LoadFailure::EndsEarly, moduleStatus, *reason);
         if (BitmapRunLength(file.get()) == RunLength::TopDown)
             return Failure(LoadFailure::Unreadable, moduleStatus,
                            "a run-length BMP must be stored bottom-up, but its height is negative");
-        orientation = OrientationTag(file.get());
+        orientation = FileOrientation(file.get());
     }
     IWICImagingFactory* factory = Factory();
     if (!factory) return Failure(LoadFailure::Unreadable, moduleStatus, "Windows' picture decoders cannot be started");
@@ -249,7 +234,7 @@ LoadedPicture DecodeFile(const std::string& path, BitmapStatus moduleStatus, con
 }
 
 LoadedPicture DecodeBytes(const std::vector<std::uint8_t>& bytes, BitmapStatus moduleStatus,
-                          const DecodeSettings& settings, HeldMemory held) {
+                          const DecodeSettings& settings, HeldMemory held, Turn orientation) {
     IWICImagingFactory* factory = Factory();
     if (!factory) return Failure(LoadFailure::Unreadable, moduleStatus, "Windows' picture decoders cannot be started");
     Held<IWICStream> stream;
@@ -260,7 +245,7 @@ LoadedPicture DecodeBytes(const std::vector<std::uint8_t>& bytes, BitmapStatus m
     if (SUCCEEDED(result))
         result = factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Out());
     if (FAILED(result)) return Failure(LoadFailure::Unreadable, moduleStatus, WicReason(result));
-    return DecodeWith(decoder.Get(), moduleStatus, settings, held, 0);
+    return DecodeWith(decoder.Get(), moduleStatus, settings, held, orientation);
 }
 
 }  // namespace
@@ -274,9 +259,9 @@ LoadedPicture DecodeFileWithWic(const std::string& path, BitmapStatus moduleStat
 }
 
 LoadedPicture DecodeBytesWithWic(const std::vector<std::uint8_t>& bytes, BitmapStatus moduleStatus,
-                                 const DecodeSettings& settings, HeldMemory held) {
+                                 const DecodeSettings& settings, HeldMemory held, Turn orientation) {
     try {
-        return DecodeBytes(bytes, moduleStatus, settings, held);
+        return DecodeBytes(bytes, moduleStatus, settings, held, orientation);
     } catch (const std::bad_alloc&) {
         return Failure(LoadFailure::OutOfMemory, moduleStatus);
     }

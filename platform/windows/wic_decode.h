@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/turn.h"
 #include "readers/qt_decode.h"
 
 // How a decoded picture's memory is judged against the limit.
@@ -16,6 +17,7 @@ enum class HeldMemory {
 // Decodes the picture in the file at `path`: the largest picture of an icon, the first of others.
 LoadedPicture DecodeFileWithWic(const std::string& path, BitmapStatus moduleStatus, const DecodeSettings& settings);
 
-// Decodes the picture in `bytes`.
+// Decodes the picture in `bytes`, turned as `orientation` says (the caller read the file's tag) unless
+// the settings ignore orientation.
 LoadedPicture DecodeBytesWithWic(const std::vector<std::uint8_t>& bytes, BitmapStatus moduleStatus,
-                                 const DecodeSettings& settings, HeldMemory held);
+                                 const DecodeSettings& settings, HeldMemory held, Turn orientation);

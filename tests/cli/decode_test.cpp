@@ -216,6 +216,14 @@ TEST_F(CliDecode, bit_fields_scale_and_palettes_honour_the_data_offset) {
         std::copy(packed.begin(), packed.end(), file.begin() + 54);
         return file;
     };
+    const auto withOffset = [](Bytes file, std::uint32_t offset) {
+        for (int i = 0; i < 4; ++i) file[10u + i] = static_cast<std::uint8_t>(offset >> (8 * i));
+        return file;
+    };
+    // 127 x 64 at 8 bits, 252 entries, rows of 128 bytes of index 1, the last byte missing.
+    Bytes table(252 * 4, 0);
+    std::copy(kPalette.begin(), kPalette.end(), table.begin());
+    Bytes shortRows(128 * 64 - 1, 1);
     // OS/2 header, 3 x 1 at 2 bits: two 3-byte entries, two stray bytes, then the pixels 1, 0, 3.
     Bytes os2{'B', 'M', 38, 0, 0, 0, 0, 0, 0, 0, 34, 0, 0, 0, 12, 0, 0, 0, 3, 0, 1, 0, 1, 0, 2, 0};
     os2.insert(os2.end(), {0, 0, 200, 10, 20, 30, 0xEE, 0xEE, 0x4C, 0, 0, 0});
@@ -244,6 +252,16 @@ TEST_F(CliDecode, bit_fields_scale_and_palettes_honour_the_data_offset) {
          BmpFile(40, 3, -2, 4, 0, {0, 0, 255, 0, 255, 0, 0, 0}, {0x01, 0, 0, 0, 0x10, 0x10, 0, 0}),
          {255, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 255},
          ""},
+        // A data offset inside the headers or the colour table: the pixels follow the table.
+        {"offset-in-table.bmp",
+         withOffset(BmpFile(40, 3, 1, 8, 0, kPalette, {1, 0, 2, 0}), 54),
+         {255, 255, 255, 40, 0, 0, 8, 16, 252},
+         ""},
+        {"offset-in-header.bmp", withOffset(BmpFile(124, 1, 1, 24, 0, {}, {252, 16, 8, 0}), 54), {8, 16, 252}, ""},
+        {"offset-in-table-cut.bmp",
+         withOffset(BmpFile(40, 127, 64, 8, 0, table, shortRows), 54),
+         {},
+         "the file ends early: its pixel data needs 9254 bytes, the file has 9253"},
         {"cut-565.bmp",
          BmpFile(40, 2, 2, 16, 3, {0, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0}, {1, 2, 3, 4}),
          {},

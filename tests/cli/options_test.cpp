@@ -105,10 +105,8 @@ TEST(cli_options, display_options_in_every_spelling) {
     EXPECT_TRUE(line.settings.output.blueFirst);
     EXPECT_TRUE(line.settings.output.dither);
     EXPECT_EQ(line.settings.output.arrayName, "logo_2");
-    const std::vector<std::pair<std::string, PixelLayout>> layouts{
-        {"rgb666", PixelLayout::Rgb666}, {"rgb666-high", PixelLayout::Rgb666High}, {"rgb565", PixelLayout::Rgb565}};
-    for (const auto& [name, layout] : layouts)
-        EXPECT_EQ(Parse({"--layout=" + name, "a.bmp"}).settings.output.layout, layout);
+    for (const LayoutDescription& row : kPixelLayouts)
+        EXPECT_EQ(Parse({"--layout=" + std::string(row.name), "a.bmp"}).settings.output.layout, row.layout);
     // Without the options: the window's layout, red first, undithered, "pic".
     const OutputOptions plain = Parse({"a.bmp"}).settings.output;
     EXPECT_EQ(plain.layout, PixelLayout::Rgb666);
@@ -137,10 +135,11 @@ TEST(cli_options, array_names_must_be_c_identifiers) {
         EXPECT_EQ(line.usageError, reason);
     }
     EXPECT_EQ(Parse({"a.bmp", "--name"}).usageError, "option '--name' needs a name for the array");
-    EXPECT_EQ(Parse({"--layout", "rgb555", "a.bmp"}).usageError,
-              "unknown layout 'rgb555'; choose rgb666, rgb666-high, rgb565 or rgb565-le");
-    EXPECT_EQ(Parse({"a.bmp", "--layout"}).usageError,
-              "option '--layout' needs a layout: rgb666, rgb666-high, rgb565 or rgb565-le");
+    std::string layouts;  // "rgb666, rgb666-high, ... or rgb565-le"
+    for (std::size_t i = 0; i < kPixelLayoutCount; ++i)
+        layouts += (i == 0 ? "" : i + 1 == kPixelLayoutCount ? " or " : ", ") + std::string(kPixelLayouts[i].name);
+    EXPECT_EQ(Parse({"--layout", "rgb555", "a.bmp"}).usageError, "unknown layout 'rgb555'; choose " + layouts);
+    EXPECT_EQ(Parse({"a.bmp", "--layout"}).usageError, "option '--layout' needs a layout: " + layouts);
 }
 
 TEST(cli_options, fitting_turning_and_firmware_options_set_their_fields) {

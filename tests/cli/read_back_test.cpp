@@ -7,6 +7,7 @@
 
 #include "picture_files.h"
 #include "program_run.h"
+#include "writers/pixel_layout.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ TEST(cli_read_back, shows_what_the_preview_shows) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
     WriteFileBytes(picture, SamplePicture());
-    for (const char* layout : {"rgb666", "rgb666-high", "rgb565", "rgb565-le"})
+    for (const LayoutDescription& row : kPixelLayouts)
         for (const char* wiring : {"", " --bgr", " --rotate 90 --flip vertical"})
             for (const char* dither : {"", " --dither"})
                 for (const char* format : {"", " --compress rle", " --header", " --header --compress rle",
                                            " --header --c-style stdint", " --header --c-style stdint --compress rle"}) {
-                    const std::string options = std::string("--layout ") + layout + wiring;
+                    const std::string options = "--layout " + std::string(row.name) + wiring;
                     SCOPED_TRACE(options + dither + format);
                     const ProgramRun convert =
                         RunProgram(dir, options + dither + format + " --preview preview.bmp -o out '" + picture + "'",
@@ -44,6 +45,27 @@ TEST(cli_read_back, shows_what_the_preview_shows) {
                     ASSERT_EQ(back.exitCode, 0) << back.err;
                     EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp")));
                 }
+}
+
+// A compressed stream states its layout and wiring: turning it back for a panel mounted turned needs
+// only the turn, whatever layout the command line would default to.
+TEST(cli_read_back, compressed_streams_turn_back_in_their_own_layout) {
+    ScratchDir dir;
+    const std::string picture = dir.file("sample.bmp");
+    WriteFileBytes(picture, SamplePicture());
+    const std::string here = "cd '" + dir.path().string() + "' &&";
+    for (const char* layout : {"rgb666-high", "rgb565", "rgb565-le"})
+        for (const char* wiring : {"", " --bgr"})
+            for (const char* format : {" --compress rle", " --header --c-style stdint --compress rle"}) {
+                const std::string options = std::string("--layout ") + layout + wiring + format + " --rotate 90";
+                SCOPED_TRACE(options);
+                const ProgramRun convert =
+                    RunProgram(dir, options + " --preview preview.bmp -o out '" + picture + "'", here);
+                ASSERT_EQ(convert.exitCode, 0) << convert.err;
+                const ProgramRun back = RunProgram(dir, "--rotate 90 --decode out -o back.bmp", here);
+                ASSERT_EQ(back.exitCode, 0) << back.err;
+                EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp")));
+            }
 }
 
 TEST(cli_read_back, what_it_cannot_read_is_one_line_and_exit_1) {

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "readers/qt_decode.h"
@@ -105,6 +107,11 @@ std::vector<Case> Cases() {
         {"PGM sample over its maximum", "over.pgm", Text("P2 1 1 100 101"), {}, "sample from 0 to 100"},
         {"TIFF of 16-bit planes", "planes.tif", Tiff(1, 1, 16, 3, 1, 2, Bytes(6, 0)), {}, "separate planes"},
         {"TIFF of 12-bit channels", "twelve.tif", Tiff(2, 1, 12, 1, 1, 1, Bytes(3, 0)), {}, "12-bit"},
+        {"TIFF of more channels than a display shows",
+         "many.tif",
+         Tiff(1, 1, 8, 9, 1, 1, Bytes(9, 0)),
+         {},
+         "9 channels"},
         {"TIFF whose strip is short", "short.tif", Tiff(4, 4, 8, 1, 1, 1, Bytes(5, 0)), {}, "ends early or is damaged"},
         // A 4 x 4 picture whose LZW codes (clear, one pixel, end) give 1 pixel.
         {"GIF whose codes give too few pixels",
@@ -144,9 +151,13 @@ TEST(own_kinds, read_exactly_or_refused_with_the_reason) {
     }
 }
 
-// Peak memory of a child that decodes `path`, in KiB. Unused where the sanitizer's own shadow memory
-// would count.
-[[maybe_unused]] long PeakKiB(const std::string& path) {
+// What a child that decodes `path` costs: its peak memory in KiB and the seconds until it ended.
+struct Cost {
+    long peakKiB;
+    double seconds;
+};
+Cost DecodeCost(const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         Load(path);
@@ -155,7 +166,7 @@ TEST(own_kinds, read_exactly_or_refused_with_the_reason) {
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    return usage.ru_maxrss;
+    return {usage.ru_maxrss, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }
 
 // Tiny files declaring huge pictures cost what their data decodes to, not what their headers claim.
@@ -163,8 +174,13 @@ TEST(own_kinds, tiny_files_claiming_huge_pictures_stay_small) {
     const ScratchDir dir;
     Bytes gif = Join(Text("GIF89a"), {0x80, 0x3E, 0x80, 0x3E, 0x80, 0, 0, 0, 0, 0, 255, 255, 255});
     gif = Join(gif, {',', 0, 0, 0, 0, 0x80, 0x3E, 0x80, 0x3E, 0, 2, 2, 0x44, 0x01, 0, ';'});
+    // Rows of 65,535 pixels of 65,535 samples each (4 GiB a row) in 262 bytes: a deflate strip whose
+    // one stored block holds 117 zero bytes, then their Adler-32.
+    const Bytes deflate =
+        Join(Join({0x78, 0x01, 0x01, 117, 0, 117 ^ 0xFF, 0xFF}, Bytes(117, 0)), {0x00, 0x75, 0x00, 0x01});
     const std::vector<std::pair<const char*, Bytes>> files{
         {"huge.tif", Tiff(16000, 16000, 8, 3, 1, 1, Bytes(900, 1))},
+        {"samples.tif", Tiff(65535, 1000, 8, 65535, 8, 1, deflate)},
         {"huge.gif", gif},
         {"huge.pgm", Join(Text("P5 16000 16000 255\n"), Bytes(100, 7))},
         {"huge.tga", Join(Tga(0, 0, 2, 0, 0, 16000, 16000, 24, 0), Bytes(100, 7))},
@@ -175,7 +191,10 @@ TEST(own_kinds, tiny_files_claiming_huge_pictures_stay_small) {
         ASSERT_LT(bytes.size(), 4096u);
         EXPECT_TRUE(Decode(path).first.empty()) << name;
 #ifndef VANDREL_UNDER_ASAN  // the sanitizer's own shadow memory would count
-        EXPECT_LT(PeakKiB(path), 64 * 1024) << name;
+        const Cost cost = DecodeCost(path);
+        EXPECT_LT(cost.peakKiB, 64 * 1024) << name;
+        EXPECT_LT(cost.seconds, 1.0) << name;
+        std::printf("%s: %ld KiB peak, %.3f s\n", name, cost.peakKiB, cost.seconds);
 #endif
     }
 }

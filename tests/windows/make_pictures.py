@@ -6,6 +6,7 @@ transparency, so that every conversion step meets values of every size.
 """
 import struct
 import sys
+import zlib
 from pathlib import Path
 
 W, H = 23, 17
@@ -82,11 +83,25 @@ def netpbm(kind, max_value):
     return head.encode() + b''.join(v.to_bytes(width, 'big') for row in samples for v in row)
 
 
+def exif(tag):
+    """An EXIF block whose only entry is the orientation tag (274)."""
+    tiff = b'II*\x00' + struct.pack('<IH', 8, 1) + struct.pack('<HHIHH', 274, 3, 1, tag, 0) + struct.pack('<I', 0)
+    return b'Exif\x00\x00' + tiff
+
+
+def png_turned(tag):
+    """An 8-bit RGBA PNG of the pattern whose eXIf chunk carries the orientation tag."""
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    rows = b''.join(b'\x00' + b''.join(bytes(pixel(x, y)) for x in range(W)) for y in range(H))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', W, H, 8, 6, 0, 0, 0)) +
+            chunk(b'eXIf', exif(tag)[6:]) + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
+
+
 def with_orientation(jpeg, tag):
     """The JPEG with an EXIF segment whose only entry is the orientation tag (274), put after SOI."""
-    tiff = b'II*\x00' + struct.pack('<IH', 8, 1) + struct.pack('<HHIHH', 274, 3, 1, tag, 0) + struct.pack('<I', 0)
-    exif = b'Exif\x00\x00' + tiff
-    return jpeg[:2] + b'\xff\xe1' + struct.pack('>H', len(exif) + 2) + exif + jpeg[2:]
+    block = exif(tag)
+    return jpeg[:2] + b'\xff\xe1' + struct.pack('>H', len(block) + 2) + block + jpeg[2:]
 
 
 def main():
@@ -107,6 +122,7 @@ def main():
         'binary-grey.pgm': netpbm('5', 255),
         'binary-colour16.ppm': netpbm('6', 65535),
         'binary-colour.ppm': netpbm('6', 255),
+        'turned7.png': png_turned(7),
     }
     for name, data in pictures.items():
         (folder / name).write_bytes(data)

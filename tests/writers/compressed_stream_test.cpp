@@ -1,9 +1,11 @@
 // The compressed stream's encoder: its bytes for a small picture, the firmware decoder's round trip in
-// every layout, and the promised bounds on flat, smooth and noisy pictures.
+// every layout, and the promised bounds on flat, smooth and noisy pictures. The decoder's list of
+// layouts is held to kPixelLayouts when this file compiles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -12,6 +14,20 @@
 #include "writers/pixel_bytes.h"
 
 namespace {
+
+// The firmware decoder is C and cannot read kPixelLayouts: a row it does not know, or a number it gives
+// other bytes a pixel, stops the build here.
+constexpr std::uint8_t kDecoderBytesPerPixel[] = {VANDREL_LAYOUT_BYTES_PER_PIXEL};
+static_assert(std::size(kDecoderBytesPerPixel) == VANDREL_LAYOUT_COUNT);
+static_assert(VANDREL_LAYOUT_COUNT == kPixelLayoutCount, "the decoder and kPixelLayouts know as many layouts");
+constexpr bool DecoderKnowsEveryRow() {
+    for (const LayoutDescription& d : kPixelLayouts)
+        if (d.streamNumber >= VANDREL_LAYOUT_COUNT || kDecoderBytesPerPixel[d.streamNumber] != d.bytes ||
+            d.bytes > sizeof(vandrel_decoder{}.pixel_))
+            return false;
+    return true;
+}
+static_assert(DecoderKnowsEveryRow(), "every row's stream number is the decoder's, with as many bytes a pixel");
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -97,10 +113,10 @@ MemoryPicture Patterned(std::uint32_t width, std::uint32_t height) {
 
 TEST(CompressedStream, DecodesToTheLayoutBytesInEveryLayout) {
     const std::pair<std::uint32_t, std::uint32_t> sides[] = {{300, 1}, {1, 300}, {7, 5}, {131, 9}};
-    for (PixelLayout layout :
-         {PixelLayout::Rgb666, PixelLayout::Rgb666High, PixelLayout::Rgb565, PixelLayout::Rgb565Le})
+    for (const LayoutDescription& row : kPixelLayouts)
         for (bool blueFirst : {false, true})
             for (const auto& [width, height] : sides) {
+                const PixelLayout layout = row.layout;
                 SCOPED_TRACE(testing::Message()
                              << static_cast<int>(layout) << " bgr " << blueFirst << " " << width << "x" << height);
                 const MemoryPicture picture = Patterned(width, height);

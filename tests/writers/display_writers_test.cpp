@@ -158,22 +158,23 @@ TEST_F(DisplayWriters, every_layout_and_wiring_across_runs) {
         colours.push_back({static_cast<std::uint8_t>(i * 7 + 1), static_cast<std::uint8_t>(i * 13 + 2),
                            static_cast<std::uint8_t>(i * 29 + 3)});
     Load(width, height, colours);
-    for (const PixelLayout layout :
-         {PixelLayout::Rgb666, PixelLayout::Rgb666High, PixelLayout::Rgb565, PixelLayout::Rgb565Le}) {
+    for (const LayoutDescription& row : kPixelLayouts) {
+        const PixelLayout layout = row.layout;
         for (const bool blueFirst : {false, true}) {
-            // The bytes as the layouts are documented.
+            // The bytes as the row describes them, a pixel at a time; the writers go many at a time.
             Bytes expected;
             std::string text = "\nconst unsigned char pic[]={ 0,2,4,6";
             for (std::uint32_t i = 0; i < colours.size(); ++i) {
                 const Colour& c = colours[i];
                 const unsigned first = blueFirst ? c.blue : c.red, last = blueFirst ? c.red : c.blue;
-                const unsigned value = (first >> 3) << 11 | (c.green >> 2) << 5 | last >> 3;
-                const auto byte = [](unsigned value) { return static_cast<std::uint8_t>(value); };
-                Bytes pixel{byte(value >> 8), byte(value)};
-                if (layout == PixelLayout::Rgb565Le) pixel = {byte(value), byte(value >> 8)};
-                if (layout == PixelLayout::Rgb666) pixel = {byte(first >> 2), byte(c.green >> 2), byte(last >> 2)};
-                if (layout == PixelLayout::Rgb666High)
-                    pixel = {byte(first & 0xFC), byte(c.green & 0xFC), byte(last & 0xFC)};
+                const auto placed = [](unsigned channel, ChannelPlace place) {
+                    return std::uint32_t{channel} >> (8 - place.bits) << place.shift;
+                };
+                const std::uint32_t value =
+                    placed(first, row.first) | placed(c.green, row.green) | placed(last, row.last);
+                Bytes pixel;
+                for (unsigned k = 0; k < row.bytes; ++k)
+                    pixel.push_back(static_cast<std::uint8_t>(value >> 8 * (row.lowByteFirst ? k : row.bytes - 1 - k)));
                 expected.insert(expected.end(), pixel.begin(), pixel.end());
                 for (const auto byte : pixel) {
                     text += ',';
@@ -186,11 +187,10 @@ TEST_F(DisplayWriters, every_layout_and_wiring_across_runs) {
             options.layout = layout;
             options.blueFirst = blueFirst;
             options.sizePrefix = false;
-            EXPECT_EQ(Written(options), expected) << static_cast<int>(layout) << " " << blueFirst;
+            EXPECT_EQ(Written(options), expected) << row.name << " " << blueFirst;
             options.format = OutputFormat::ArrayText;
             const Bytes written = Written(options);
-            EXPECT_EQ(std::string(written.begin(), written.end()), text)
-                << static_cast<int>(layout) << " " << blueFirst;
+            EXPECT_EQ(std::string(written.begin(), written.end()), text) << row.name << " " << blueFirst;
         }
     }
 }

@@ -46,6 +46,10 @@ extern "C" {
 #define VANDREL_LAYOUT_RGB666_HIGH 1 /* three bytes, each channel's top six bits kept in place */
 #define VANDREL_LAYOUT_RGB565 2      /* a 16-bit value (r >> 3) << 11 | (g >> 2) << 5 | b >> 3, high byte first */
 #define VANDREL_LAYOUT_RGB565_LE 3   /* the same value, low byte first */
+/* How many layouts there are, numbered from 0, and the bytes a pixel of each, in the order of their
+ * numbers. */
+#define VANDREL_LAYOUT_COUNT 4
+#define VANDREL_LAYOUT_BYTES_PER_PIXEL 3, 3, 2, 2
 
 /* The stream's header: "VRLE", the format's version, the layout, the wiring (1: blue first), then the
  * height and the width, each high byte first. */
@@ -62,7 +66,7 @@ struct vandrel_decoder {
     /* After a successful open: */
     uint16_t width;
     uint16_t height;
-    uint8_t bytes_per_pixel; /* 3 or 2 */
+    uint8_t bytes_per_pixel; /* of the layout: 3 or 2 */
     uint8_t layout;          /* VANDREL_LAYOUT_* */
     uint8_t blue_first;      /* 1: blue takes red's place, for panels wired blue first */
     /* The decoder's own; not to be touched. */
@@ -120,6 +124,8 @@ static int vandrel_decode_byte_(struct vandrel_decoder* d, uint8_t* out) {
     return VANDREL_DECODE_OK;
 }
 
+static const uint8_t vandrel_layout_bytes_[VANDREL_LAYOUT_COUNT] = {VANDREL_LAYOUT_BYTES_PER_PIXEL};
+
 static int vandrel_decode_header_(struct vandrel_decoder* d) {
     uint8_t h[VANDREL_STREAM_HEADER_SIZE];
     unsigned i;
@@ -129,10 +135,10 @@ static int vandrel_decode_header_(struct vandrel_decoder* d) {
     for (i = 0; i < 4; ++i)
         if (h[i] != (uint8_t)VANDREL_STREAM_MAGIC[i]) return VANDREL_DECODE_E_MAGIC;
     if (h[4] != VANDREL_STREAM_VERSION) return VANDREL_DECODE_E_VERSION;
-    if (h[5] > VANDREL_LAYOUT_RGB565_LE || h[6] > 1) return VANDREL_DECODE_E_LAYOUT;
+    if (h[5] >= VANDREL_LAYOUT_COUNT || h[6] > 1) return VANDREL_DECODE_E_LAYOUT;
     d->layout = h[5];
     d->blue_first = h[6];
-    d->bytes_per_pixel = (uint8_t)(h[5] < VANDREL_LAYOUT_RGB565 ? 3 : 2);
+    d->bytes_per_pixel = vandrel_layout_bytes_[h[5]];
     d->height = (uint16_t)(h[7] << 8 | h[8]);
     d->width = (uint16_t)(h[9] << 8 | h[10]);
     return VANDREL_DECODE_OK;

@@ -11,3 +11,10 @@
 // memory bounded by `settings`. When the decoders cannot be reached the file is unreadable, with the
 // reason. Never throws.
 LoadedPicture DecodeWithSystem(const std::string& path, BitmapStatus moduleStatus, const DecodeSettings& settings);
+
+// How --help names these decoders: who reads run-length BMPs, and which other kinds they read.
+struct SystemDecoderWords {
+    const char* runLength;
+    const char* otherKinds;
+};
+SystemDecoderWords DecoderWords();

@@ -14,6 +14,9 @@ struct ReadBackResult {
     BitmapImagePtr shown;
     // Why the bytes could not be read back, worded for the user, when `shown` is null.
     std::string failure;
+    // The layout and wiring `shown` was read in: those given, or those a compressed stream states.
+    PixelLayout layout = PixelLayout::Rgb666;
+    bool blueFirst = false;
 };
 
 // Raw streams and array text are read in `layout` and wiring `blueFirst`, as they were written; a

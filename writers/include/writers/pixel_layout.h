@@ -1,8 +1,8 @@
-// The pixel layouts display controllers take, each described once in kPixelLayouts: the writers, the preview
-// and dithering all follow from that description, so a new layout is a new enumerator and a new row.
+// The pixel layouts display controllers take, each described once in kPixelLayouts: the writers, the
+// preview, dithering, the command line's names and help and the compressed stream's numbers all follow
+// from that description, so a new layout is a new enumerator and a new row.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,25 +21,40 @@ struct ChannelPlace {
     unsigned shift;
 };
 
-// A pixel is one value of `bytes` bytes made of three channels; the first channel is red, or blue when
-// the panel is wired blue first. The value is written high byte first unless lowByteFirst.
+// Everything a layout is. A pixel is one value of `bytes` bytes made of three channels; the first
+// channel is red, or blue when the panel is wired blue first. The value is written high byte first
+// unless lowByteFirst.
 struct LayoutDescription {
     PixelLayout layout;
-    std::string_view name;  // as users type it
+    std::string_view name;     // as users type it
+    std::string_view meaning;  // under the name in --help and the manual page
+    // The layout's number in the compressed stream's header: firmware/include/vandrel/decode.h lists
+    // the same numbers, checked against this table when the tests are built.
+    std::uint8_t streamNumber;
     unsigned bytes;
     bool lowByteFirst;
     ChannelPlace first;
     ChannelPlace green;
     ChannelPlace last;
+    // The stdint header writes each pixel as one 16-bit word (which the compiler stores in the
+    // machine's own byte order) rather than as its bytes.
+    bool cWords;
 };
 
-// In the order of PixelLayout.
+// In the order of PixelLayout. Columns: layout, name, help words, stream number, bytes, low byte first,
+// first channel, green, last channel (bits, shift), words in C text.
+// clang-format off
 inline constexpr LayoutDescription kPixelLayouts[] = {
-    {PixelLayout::Rgb666, "rgb666", 3, false, {6, 16}, {6, 8}, {6, 0}},
-    {PixelLayout::Rgb666High, "rgb666-high", 3, false, {6, 18}, {6, 10}, {6, 2}},
-    {PixelLayout::Rgb565, "rgb565", 2, false, {5, 11}, {6, 5}, {5, 0}},
-    {PixelLayout::Rgb565Le, "rgb565-le", 2, true, {5, 11}, {6, 5}, {5, 0}},
+    {PixelLayout::Rgb666, "rgb666", "three bytes, each channel's 6 bits at the bottom (the default, as the window writes)",
+     0, 3, false, {6, 16}, {6, 8}, {6, 0}, false},
+    {PixelLayout::Rgb666High, "rgb666-high", "three bytes, each channel's 6 bits at the top",
+     1, 3, false, {6, 18}, {6, 10}, {6, 2}, false},
+    {PixelLayout::Rgb565, "rgb565", "two bytes of 5-bit red, 6-bit green, 5-bit blue, high byte first",
+     2, 2, false, {5, 11}, {6, 5}, {5, 0}, true},
+    {PixelLayout::Rgb565Le, "rgb565-le", "the same two bytes, low byte first",
+     3, 2, true, {5, 11}, {6, 5}, {5, 0}, true},
 };
+// clang-format on
 inline constexpr std::size_t kPixelLayoutCount = std::size(kPixelLayouts);
 
 constexpr const LayoutDescription& Describe(PixelLayout layout) {
@@ -62,47 +77,28 @@ constexpr bool Sound() {
         if (static_cast<std::size_t>(d.layout) != i || d.bytes < 1 || d.bytes > 4) return false;
         if (!Fits(d, d.first) || !Fits(d, d.green) || !Fits(d, d.last)) return false;
         if (Overlap(d.first, d.green) || Overlap(d.first, d.last) || Overlap(d.green, d.last)) return false;
+        if (d.cWords && d.bytes != 2) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (kPixelLayouts[j].name == d.name || kPixelLayouts[j].streamNumber == d.streamNumber) return false;
     }
     return true;
 }
 
 }  // namespace layout_checks
 
-static_assert(layout_checks::Sound(), "each row sits at its enumerator's index, its channels fit and do not overlap");
+static_assert(layout_checks::Sound(),
+              "each row sits at its enumerator's index, its channels fit and do not overlap, only two-byte "
+              "layouts are written as words, and no name or stream number is taken twice");
 
-// The layout a user names, or nothing.
-std::optional<PixelLayout> PixelLayoutNamed(std::string_view name);
-
-namespace layout_names {
-
-// "a, b, c or d" of every layout's name, with its terminating zero.
-constexpr std::size_t ChoicesLength() {
-    std::size_t length = 1;
-    for (std::size_t i = 0; i < kPixelLayoutCount; ++i) length += kPixelLayouts[i].name.size() + (i == 0 ? 0 : 2);
-    if (kPixelLayoutCount > 1) length += 2;  // " or " is two longer than ", "
-    return length;
+// The layout a compressed stream's header numbers, or nothing.
+constexpr std::optional<PixelLayout> LayoutOfStreamNumber(unsigned number) {
+    for (const LayoutDescription& d : kPixelLayouts)
+        if (d.streamNumber == number) return d.layout;
+    return std::nullopt;
 }
-
-constexpr std::array<char, ChoicesLength()> Choices() {
-    std::array<char, ChoicesLength()> text{};
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < kPixelLayoutCount; ++i) {
-        const std::string_view separator = i == 0 ? "" : i + 1 == kPixelLayoutCount ? " or " : ", ";
-        for (const char c : separator) text[at++] = c;
-        for (const char c : kPixelLayouts[i].name) text[at++] = c;
-    }
-    return text;
-}
-
-inline constexpr std::array<char, ChoicesLength()> kChoices = Choices();
-
-}  // namespace layout_names
-
-// Every name PixelLayoutNamed takes, worded for a message.
-inline constexpr const char* kPixelLayoutChoices = layout_names::kChoices.data();
 
 constexpr unsigned BytesPerPixel(PixelLayout layout) { return Describe(layout).bytes; }
-constexpr bool IsSixteenBit(PixelLayout layout) { return BytesPerPixel(layout) == 2; }
+constexpr bool WritesCWords(PixelLayout layout) { return Describe(layout).cWords; }
 
 // Bits kept of red, green and blue once the wiring has put red or blue first.
 struct ChannelBits {
