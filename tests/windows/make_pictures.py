@@ -98,6 +98,26 @@ def png_turned(tag):
             chunk(b'eXIf', exif(tag)[6:]) + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
 
 
+def big(kind, side=600):
+    """A picture of side x side pixels in two colours, past 1 MiB once decoded: TGA (run-length), PNG or PPM."""
+    def colour(x, y):
+        return (200, 40, 90) if (x // 50 + y // 50) % 2 else (10, 220, 160)
+    if kind == 'tga':
+        data = b''
+        for y in range(side):
+            for x in range(0, side, 50):
+                r, g, b = colour(x, y)
+                data += bytes([0x80 | 49, b, g, r])
+        return struct.pack('<BBBHHBHHHHBB', 0, 0, 10, 0, 0, 0, 0, 0, side, side, 24, 0x20) + data
+    rows = [b''.join(bytes(colour(x, y)) for x in range(side)) for y in range(side)]
+    if kind == 'ppm':
+        return f'P6 {side} {side} 255\n'.encode() + b''.join(rows)
+    def chunk(name, data):
+        return struct.pack('>I', len(data)) + name + data + struct.pack('>I', zlib.crc32(name + data))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', side, side, 8, 2, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(b''.join(b'\x00' + row for row in rows))) + chunk(b'IEND', b''))
+
+
 def with_orientation(jpeg, tag):
     """The JPEG with an EXIF segment whose only entry is the orientation tag (274), put after SOI."""
     block = exif(tag)
@@ -123,6 +143,9 @@ def main():
         'binary-colour16.ppm': netpbm('6', 65535),
         'binary-colour.ppm': netpbm('6', 255),
         'turned7.png': png_turned(7),
+        'big-rle.tga': big('tga'),
+        'big.png': big('png'),
+        'big.ppm': big('ppm'),
     }
     for name, data in pictures.items():
         (folder / name).write_bytes(data)

@@ -26,8 +26,8 @@ cp "$corpus"/bmpsuite/g/*.bmp "$corpus"/pngsuite/*.png "$dir/exact/"
 # A photograph-like picture kept at full colour resolution (4:4:4), plain and progressive.
 "$python" "$here/make_pictures.py" "$dir/jpeg" || exit 1
 cjpeg -sample 1x1 -quality 92 "$dir/jpeg/binary-colour.ppm" >"$dir/jpeg/full.jpg" &&
-  cjpeg -sample 1x1 -quality 75 -progressive "$dir/jpeg/binary-colour16.ppm" >"$dir/jpeg/progressive.jpg" ||
-  exit 1
+  cjpeg -sample 1x1 -quality 75 -progressive "$dir/jpeg/binary-colour16.ppm" >"$dir/jpeg/progressive.jpg" &&
+  cjpeg -sample 1x1 "$dir/jpeg/big.ppm" >"$dir/jpeg/big.jpg" || exit 1
 # Turned upright by their orientation tags: a quarter clockwise (6), and mirrored across the diagonal (5).
 for tag in 5 6; do
   "$python" "$here/make_pictures.py" --orientation $tag "$dir/jpeg/full.jpg" "$dir/jpeg/turned$tag.jpg" || exit 1
@@ -60,6 +60,7 @@ option_sets=(
   "--size 40x30 --fit cover --background 336699"
   "--size 31x --filter nearest --rotate 90 --flip horizontal"
   "--size 16x16 --fit stretch --rotate 270"
+  "--max-memory 1"
 )
 for i in "${!option_sets[@]}"; do
   # shellcheck disable=SC2086  # each set is words
@@ -92,5 +93,15 @@ assert (linux / 'status.txt').read_text() == (windows / 'status.txt').read_text(
 PYTHON
   echo "FAILED: JPEGs without chroma subsampling more than one level apart"
   failures=$((failures + 1))
+fi
+# The same memory rule: a JPEG past --max-memory is refused by both, in the same words.
+convert_both "$dir/jpeg" "$dir/jpegsmall" --max-memory 1
+if ! diff "$dir/jpegsmall.linux/stderr.txt" "$dir/jpegsmall.windows/stderr.txt" ||
+  ! diff "$dir/jpegsmall.linux/status.txt" "$dir/jpegsmall.windows/status.txt" ||
+  ! grep -q 'big.jpg' "$dir/jpegsmall.linux/stderr.txt"; then
+  echo "FAILED: --max-memory 1 refuses JPEGs differently"
+  failures=$((failures + 1))
+else
+  echo "ok: --max-memory 1: $(cat "$dir/jpegsmall.linux/stderr.txt")"
 fi
 [ "$failures" = 0 ]
