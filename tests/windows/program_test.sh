@@ -44,10 +44,13 @@ check "a batch converts again" eval '[ $? = 0 ] && [ ! -s second.err ] && same_b
 run a.bmp a.bmp >/dev/null 2>twice.err
 check "one picture named twice is still refused" grep -q 'would replace' twice.err
 
-# Names in Cyrillic and Chinese reach the program and its outputs whole.
-run 'картинка.bmp' '图片.bmp' 2>names.err
+# Names in Cyrillic and Chinese reach the program, its own readers and its outputs whole: a BMP, and
+# a 1 x 1 TGA of grey 40 (the stream 0 1 0 1 10 10 10).
+printf '\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x18\x20\x28\x28\x28' >'снимок.tga'
+run 'картинка.bmp' '图片.bmp' 'снимок.tga' 2>names.err
 check "Cyrillic name" same_bytes 'картинка.bmc'
 check "Chinese name" same_bytes '图片.bmc'
+check "Cyrillic name of a TGA" eval '[ "$(hexdump 'снимок.bmc')" = "00 01 00 01 0a 0a 0a" ]'
 check "no message for names" eval '[ ! -s names.err ]'
 
 # A picture that cannot be converted leaves nothing behind and says why, exit 1.
