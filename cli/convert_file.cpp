@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "convert/conversion.h"
+#include "display_options.h"
 #include "outcome_text.h"
 #include "platform/system_decoder.h"
+#include "output_files/output_name.h"
 #include "readers/qt_picture_loader.h"
 
 namespace {
@@ -18,7 +20,7 @@ ConversionRequest RequestFor(const std::string& inputPath, const ConversionSetti
     request.previewPath = settings.previewPath;
     request.geometry = settings.geometry;
     request.background = settings.decoding.background;
-    request.memoryLimit = settings.decoding.memoryLimitMiB * 1024u * 1024u;
+    request.memoryLimit = MemoryLimitBytes(settings.decoding);
     // Any depth the module reads, and whatever Qt decodes when the module refuses the file.
     request.only24BitPictures = false;
     if (!settings.outputPath) {
@@ -50,6 +52,30 @@ std::optional<std::string> EarlierFileClash(const std::string& outputPath, const
     return std::nullopt;
 }
 
+// A stdint header's array, named after its file unless --name named it; the window's style keeps
+// its one name.
+void NameArray(const std::string& inputPath, const std::string& outputPath, const ConversionSettings& settings,
+               ConversionRequest& request) {
+    if (settings.output.format != OutputFormat::ArrayText || settings.output.cStyle != CStyle::Stdint ||
+        settings.arrayNamed)
+        return;
+    // Standard output has no file name: the one the picture's output would have.
+    const std::string file = request.placement == OutputPlacement::StandardOutput
+                                 ? FormOutputName(inputPath, OutputExtension(settings.output.format))
+                                 : std::string(BareFileName(outputPath));
+    request.output.arrayName = ArrayNameOfFile(file);
+}
+
+// The cause when the header's array would share its name or include guard with an earlier one.
+std::optional<std::string> EarlierArrayClash(const ConversionRequest& request, const WrittenOutputs& written) {
+    if (request.output.format != OutputFormat::ArrayText || request.output.cStyle != CStyle::Stdint)
+        return std::nullopt;
+    const auto earlier = written.FindArray(request.output.arrayName);
+    if (!earlier) return std::nullopt;
+    return "its array " + request.output.arrayName + " would clash with the array " + earlier->name + " of " +
+           earlier->picture + "; convert it in a call of its own, with --name";
+}
+
 }  // namespace
 
 std::optional<std::string> ConvertFile(const std::string& inputPath, const ConversionSettings& settings,
@@ -59,9 +85,12 @@ std::optional<std::string> ConvertFile(const std::string& inputPath, const Conve
     request.loader = &loader;
     const std::string outputPath = OutputPathFor(request);
     if (const auto clash = EarlierFileClash(outputPath, request, written)) return inputPath + ": " + *clash;
+    NameArray(inputPath, outputPath, settings, request);
+    if (const auto clash = EarlierArrayClash(request, written)) return inputPath + ": " + *clash;
     const ConversionOutcome outcome = ConvertPicture(request);
     if (outcome.result != ConversionResult::Converted) return inputPath + ": " + OutcomeCause(outcome);
     written.Add(outputPath, {WrittenKind::Output, inputPath});
+    if (request.output.cStyle == CStyle::Stdint) written.AddArray({request.output.arrayName, inputPath});
     if (request.previewPath) written.Add(*request.previewPath, {WrittenKind::Preview, inputPath});
     return std::nullopt;
 }

@@ -41,6 +41,17 @@ std::string ArrayNameProblem(const std::string& name) {
     return {};
 }
 
+std::string ArrayNameOfFile(const std::string& fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    std::string name = fileName.substr(0, dot == std::string::npos ? fileName.size() : dot);
+    if (name.empty()) return "pic";
+    for (char& c : name)
+        if (!IsLetter(c) && !IsDigit(c)) c = '_';
+    if (IsDigit(name[0])) name.insert(name.begin(), '_');
+    if (std::find(kKeywords.begin(), kKeywords.end(), name) != kKeywords.end()) name += '_';
+    return name;
+}
+
 namespace {
 
 // What an attribute's character would do to the declaration, outside quotes; nothing when harmless.

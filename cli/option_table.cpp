@@ -8,6 +8,7 @@
 #include "decode_options.h"
 #include "display_options.h"
 #include "geometry_options.h"
+#include "joined_text.h"
 
 namespace {
 
@@ -87,6 +88,13 @@ std::string PreviewPathProblem(const std::string& path) {
     return path == "-" ? "the preview must be written to a file, not to '-'" : std::string();
 }
 
+// Help texts that quote a limit, around the limit's own constant.
+constexpr std::string_view kSizeHelp = "the picture's sides on the display, each 1 to ";
+constexpr std::string_view kSizeHelpEnd = "; a side left out (320x, x240) follows the picture's aspect ratio";
+constexpr std::string_view kMemoryHelp =
+    "most memory a decoded picture, with a fitted one that --rotate 90 or 270 holds, may take, in MiB (default ";
+constexpr std::string_view kMemoryHelpEnd = "); larger pictures are refused before decoding";
+
 // Designated initialisers keep each row readable; a row names only what it has.
 constexpr std::array kOptions{
     OptionRow{.longName = "header",
@@ -107,9 +115,14 @@ constexpr std::array kOptions{
     OptionRow{.longName = "name",
               .valueName = "IDENT",
               .needs = "a name for the array",
-              .help = "call the array of the .h text IDENT (a C identifier) instead of pic",
+              .help = "call the array of the .h text IDENT (a C identifier), for one picture; without it the "
+                      "array is pic, or with --c-style stdint named after the output file (logo.h: logo)",
               .check = ArrayNameProblem,
-              .set = Keep<Output, &OutputOptions::arrayName>},
+              .set = [](const OptionValue& value, ParsedArguments& p) -> Reason {
+                  p.line.settings.output.arrayName = value.text;
+                  p.line.settings.arrayNamed = true;
+                  return std::nullopt;
+              }},
     OptionRow{.longName = "dither",
               .help = "spread each pixel's rounding error over its neighbours (Floyd-Steinberg), so that "
                       "gradients do not band",
@@ -136,8 +149,7 @@ constexpr std::array kOptions{
     OptionRow{.longName = "size",
               .valueName = "WxH",
               .needs = "WxH, such as 320x240, 320x or x240",
-              .help = "the picture's sides on the display, each 1 to 65535; a side left out (320x, x240) "
-                      "follows the picture's aspect ratio",
+              .help = kJoined<kSizeHelp, kDecimal<kLargestSide>, kSizeHelpEnd>,
               .set = ParseInto<Geometry, ApplySize>},
     OptionRow{.longName = "fit",
               .valueName = "HOW",
@@ -192,8 +204,7 @@ constexpr std::array kOptions{
     OptionRow{.longName = "max-memory",
               .valueName = "MIB",
               .needs = "a value",
-              .help = "most memory a decoded picture, with a fitted one that --rotate 90 or 270 holds, may "
-                      "take, in MiB (default 1024); larger pictures are refused before decoding",
+              .help = kJoined<kMemoryHelp, kDecimal<kDefaultMemoryLimitMiB>, kMemoryHelpEnd>,
               .set = ParseInto<Decoding, ApplyMemoryLimit>},
     OptionRow{.longName = "help",
               .shortName = 'h',

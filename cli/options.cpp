@@ -69,6 +69,8 @@ std::optional<std::string> CombinationProblem(const CommandLine& line) {
         return "-o names one output, but " + std::to_string(count) + " pictures were given";
     if (count > 1 && settings.previewPath)
         return "--preview names one preview, but " + std::to_string(count) + " pictures were given";
+    if (count > 1 && settings.arrayNamed)
+        return "--name names one array, but " + std::to_string(count) + " pictures were given";
     if (settings.output.compression != Compression::None && !settings.output.sizePrefix)
         return "--no-size does not go with --compress, whose header carries the sides";
     if (settings.output.cStyle != CStyle::Window && settings.output.format != OutputFormat::ArrayText)

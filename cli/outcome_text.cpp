@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "readers/qt_decode.h"
+
 namespace {
 
 std::string StatusText(BitmapStatus status) {
@@ -14,7 +16,7 @@ std::string StatusText(BitmapStatus status) {
 std::string SystemText(int error) { return std::strerror(error); }
 
 // Whole MiB, rounded up, so that a picture just over the limit never reads as equal to it.
-std::string MiB(std::uint64_t bytes) { return std::to_string((bytes + 1048575u) / 1048576u); }
+std::string MiB(std::uint64_t bytes) { return std::to_string((bytes + kBytesPerMiB - 1) / kBytesPerMiB); }
 
 // A file another reader recognised is refused for what that reader found in it; the BMP module's word
 // that it is no BMP would only mislead. For a BMP, both readers' words count.

@@ -15,29 +15,27 @@
 
 namespace {
 
-// The whole file, or nothing with errno set.
-std::optional<std::vector<std::uint8_t>> WholeFile(const std::string& path) {
+// The whole file, or why it could not be read.
+IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    errno = 0;
     std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
+    if (!in) return IoResult::Failed(IoFailure::Open, errno);
     std::uint8_t piece[65536];
     std::size_t got;
     while ((got = std::fread(piece, 1, sizeof piece, in)) != 0) bytes.insert(bytes.end(), piece, piece + got);
     const bool failed = std::ferror(in) != 0;
+    const int error = errno;
     std::fclose(in);
-    if (failed) {
-        errno = EIO;
-        return std::nullopt;
-    }
-    return bytes;
+    if (failed) return IoResult::Failed(IoFailure::Read, error);
+    return {};
 }
 
 std::optional<std::string> ReadBack(const std::string& inputPath, const std::string& picturePath,
                                     const ConversionSettings& settings) {
-    errno = 0;
-    const std::optional<std::vector<std::uint8_t>> bytes = WholeFile(inputPath);
-    if (!bytes) return inputPath + ": cannot be read: " + std::strerror(errno != 0 ? errno : EIO);
-    ReadBackResult result = ReadOutputBack(*bytes, settings.output.layout, settings.output.blueFirst);
+    std::vector<std::uint8_t> bytes;
+    if (const IoResult read = ReadWholeFile(inputPath, bytes); !read.Ok())
+        return inputPath + ": cannot be read: " + std::strerror(read.systemError);
+    ReadBackResult result = ReadOutputBack(bytes, settings.output.layout, settings.output.blueFirst);
     if (!result.shown) return inputPath + ": " + result.failure;
     // An output written for a panel mounted turned is shown as that panel shows it, as the preview is;
     // in the layout it was read in, which a compressed stream states itself, so no level changes.
@@ -49,14 +47,11 @@ std::optional<std::string> ReadBack(const std::string& inputPath, const std::str
         result.shown = std::move(shown);
     }
     if (IsSameFile(picturePath, inputPath)) return inputPath + ": the picture " + picturePath + " would replace it";
-    errno = 0;
-    WriteBitmapFile(result.shown.get(), picturePath.c_str());
-    const BitmapStatus status = LastBitmapStatus();
-    if (status == BitmapOk) return std::nullopt;
+    const BitmapFileResult written = WriteBitmapOutput(result.shown.get(), picturePath);
+    if (written.status == BitmapOk) return std::nullopt;
     std::string cause = "cannot write " + picturePath;
-    if (const char* text = BitmapStatusText(status)) cause += std::string(": ") + text;
-    if (errno != 0) cause += std::string(" (") + std::strerror(errno) + ")";
-    if (status == BitmapIoError) RemovePartialOutput(picturePath);
+    if (const char* text = BitmapStatusText(written.status)) cause += std::string(": ") + text;
+    if (written.systemError != 0) cause += std::string(" (") + std::strerror(written.systemError) + ")";
     return inputPath + ": " + cause;
 }
 

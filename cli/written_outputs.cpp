@@ -1,6 +1,8 @@
 // Earlier outputs of a batch, compared by file identity (volume and file number) where the file exists.
 #include "written_outputs.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +15,11 @@ std::string NormalPath(const std::string& path) {
     const std::filesystem::path absolute = std::filesystem::absolute(PathOf(path), unknown);
     const std::u8string normal = (unknown ? PathOf(path) : absolute).lexically_normal().u8string();
     return std::string(normal.begin(), normal.end());
+}
+
+std::string UpperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
 }
 
 }  // namespace
@@ -35,3 +42,12 @@ void WrittenOutputs::Add(const std::string& path, WrittenFile file) {
     if (entry.identity && !entry.identity->regular) entry.identity.reset();
     entries_.push_back(std::move(entry));
 }
+
+std::optional<WrittenArray> WrittenOutputs::FindArray(const std::string& name) const {
+    const std::string guard = UpperCase(name);
+    for (const WrittenArray& array : arrays_)
+        if (UpperCase(array.name) == guard) return array;
+    return std::nullopt;
+}
+
+void WrittenOutputs::AddArray(WrittenArray array) { arrays_.push_back(std::move(array)); }

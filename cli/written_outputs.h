@@ -1,5 +1,6 @@
 // The files one call of the program has written so far, so that a later picture of the same batch
-// never replaces one of them ("pic.gif pic.pgm" would both be converted to "pic.bmc").
+// never replaces one of them ("pic.gif pic.pgm" would both be converted to "pic.bmc"); and the arrays
+// of its stdint headers, so that no two of them, included together, clash.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,11 @@
 #include "platform/system_files.h"
 
 enum class WrittenKind { Output, Preview };
+
+struct WrittenArray {
+    std::string name;
+    std::string picture;  // the input it was written for
+};
 
 struct WrittenFile {
     WrittenKind kind = WrittenKind::Output;
@@ -24,6 +30,11 @@ public:
     // Remembers that `path` now holds what was written for `file.picture`.
     void Add(const std::string& path, WrittenFile file);
 
+    // The array written earlier whose include guard (the name upper-cased, with "_H") and size macros
+    // would be those of `name`.
+    std::optional<WrittenArray> FindArray(const std::string& name) const;
+    void AddArray(WrittenArray array);
+
 private:
     struct Entry {
         std::string path;                      // absolute, without "." and ".." steps
@@ -31,4 +42,5 @@ private:
         WrittenFile file;
     };
     std::vector<Entry> entries_;
+    std::vector<WrittenArray> arrays_;
 };

@@ -7,6 +7,19 @@ if(CMAKE_VERSION VERSION_LESS 3.20)
 endif()
 cmake_policy(VERSION 3.20...3.25)
 
+# Sets, in the caller's scope, each keyword then the option of vandrel-convert it passes (the program
+# checks the values), and the options a build step has no use for (OUTPUT names the output itself). A
+# test holds these lists to the program's --help: every option is in exactly one of them. A macro, since
+# a function called from another folder than the one that included this file sees none of its variables.
+macro(_vandrel_option_lists)
+  set(flag_options HEADER --header NO_SIZE --no-size DITHER --dither BGR --bgr
+      IGNORE_ORIENTATION --ignore-orientation)
+  set(value_options LAYOUT --layout NAME --name BACKGROUND --background SIZE --size FIT --fit
+      FILTER --filter ROTATE --rotate FLIP --flip C_STYLE --c-style C_ATTRIBUTE --c-attribute
+      COMPRESS --compress)
+  set(options_not_passed --output --preview --decode --max-memory --help --version)
+endmacro()
+
 # The keywords of `pairs` (keyword, option, keyword, option, ...) into `variable`.
 function(_vandrel_keywords variable pairs)
   set(keywords "")
@@ -17,6 +30,24 @@ function(_vandrel_keywords variable pairs)
   set(${variable} ${keywords} PARENT_SCOPE)
 endfunction()
 
+# vandrel-convert's naming rule: the picture's file name with its last three characters replaced by
+# the extension (logo.bmp gives logo.h, photo.jpeg photo.jh); a test holds it to the program's.
+function(_vandrel_output_name picture_path header variable)
+  # The bare name follows the last backslash, colon or slash, on every platform.
+  string(REGEX REPLACE "^.*[/\\:]" "" name "${picture_path}")
+  string(LENGTH "${name}" length)
+  if(length LESS 3)
+    set(length 3)
+  endif()
+  math(EXPR length "${length} - 3")
+  string(SUBSTRING "${name}" 0 ${length} name)
+  if(header)
+    set(${variable} ${name}h PARENT_SCOPE)
+  else()
+    set(${variable} ${name}bmc PARENT_SCOPE)
+  endif()
+endfunction()
+
 # vandrel_add_picture(<target> <picture> [HEADER] [NO_SIZE] [DITHER] [BGR] [IGNORE_ORIENTATION]
 #                     [LAYOUT <name>] [NAME <ident>] [BACKGROUND <rrggbb>] [SIZE <wxh>] [FIT <how>]
 #                     [FILTER <filter>] [ROTATE <degrees>] [FLIP <direction>] [C_STYLE <style>]
@@ -24,12 +55,7 @@ endfunction()
 # A relative picture is taken from the current source folder, a relative OUTPUT from the current
 # build folder, where the output goes by default under the name vandrel-convert gives it.
 function(vandrel_add_picture target)
-  # Each keyword, then the option of vandrel-convert it passes; the program checks the values.
-  set(flag_options HEADER --header NO_SIZE --no-size DITHER --dither BGR --bgr
-      IGNORE_ORIENTATION --ignore-orientation)
-  set(value_options LAYOUT --layout NAME --name BACKGROUND --background SIZE --size FIT --fit
-      FILTER --filter ROTATE --rotate FLIP --flip C_STYLE --c-style C_ATTRIBUTE --c-attribute
-      COMPRESS --compress)
+  _vandrel_option_lists()
   _vandrel_keywords(flags "${flag_options}")
   _vandrel_keywords(values "${value_options}")
   list(APPEND values OUTPUT)
@@ -64,20 +90,8 @@ function(vandrel_add_picture target)
     cmake_path(ABSOLUTE_PATH arg_OUTPUT BASE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} NORMALIZE
                OUTPUT_VARIABLE output)
   else()
-    # vandrel-convert's naming rule: the picture's file name with its last three characters replaced
-    # by the extension (logo.bmp gives logo.h, photo.jpeg photo.jh), here in the build folder.
-    cmake_path(GET picture_path FILENAME name)
-    string(LENGTH "${name}" length)
-    if(length LESS 3)
-      set(length 3)
-    endif()
-    math(EXPR length "${length} - 3")
-    string(SUBSTRING "${name}" 0 ${length} name)
-    if(arg_HEADER)
-      set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}h)
-    else()
-      set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}bmc)
-    endif()
+    _vandrel_output_name(${picture_path} "${arg_HEADER}" name)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${name})
   endif()
   # CMake's own complaint about a second rule for one file names neither call nor picture.
   get_property(outputs GLOBAL PROPERTY VANDREL_PICTURE_OUTPUTS)

@@ -93,23 +93,24 @@ std::optional<ConversionResult> NameClash(const ConversionRequest& request, cons
 bool WriteOutput(const Picture& picture, const ConversionRequest& request, const std::string& path,
                  ConversionOutcome& outcome) {
     if (request.placement == OutputPlacement::StandardOutput) {
-        outcome.systemError = WriteDisplayData(picture, request.output, request.standardOutput);
-        if (outcome.systemError == 0) return true;
+        const IoResult written = WriteDisplayData(picture, request.output, request.standardOutput);
+        if (written.Ok()) return true;
         outcome.result = ConversionResult::OutputNotWritten;
+        outcome.systemError = written.systemError;
         return false;
     }
     const OpenedOutput out = OpenOutputFile(path);
     if (!out.file) {
         outcome.result = ConversionResult::OutputNotCreated;
-        outcome.systemError = out.systemError;
+        outcome.systemError = out.result.systemError;
         return false;
     }
-    const int writeError = WriteDisplayData(picture, request.output, out.file);
-    const int closeError = CloseOutputFile(out.file);
-    if (writeError == 0 && closeError == 0) return true;
+    const IoResult written = WriteDisplayData(picture, request.output, out.file);
+    const IoResult closed = CloseOutputFile(out.file);
+    if (written.Ok() && closed.Ok()) return true;
     RemovePartialOutput(path);
     outcome.result = ConversionResult::OutputNotWritten;
-    outcome.systemError = writeError != 0 ? writeError : closeError;
+    outcome.systemError = !written.Ok() ? written.systemError : closed.systemError;
     return false;
 }
 
@@ -163,9 +164,7 @@ std::string OutputPathFor(const ConversionRequest& request) {
     switch (request.placement) {
     case OutputPlacement::WorkingDirectory: return FormOutputName(request.picturePath, extension);
     case OutputPlacement::BesidePicture: {
-        const std::string& input = request.picturePath;
-        const std::size_t folderLength = input.size() - BareFileName(input).size();
-        return input.substr(0, folderLength) + FormOutputName(input, extension);
+        return std::string(PictureFolder(request.picturePath)) + FormOutputName(request.picturePath, extension);
     }
     case OutputPlacement::GivenPath: return request.outputPath;
     case OutputPlacement::StandardOutput: break;

@@ -107,7 +107,8 @@ void CheckRoundTrip(const Rows& rows) {
                                       [&](const std::uint8_t* bytes, std::size_t n) {
                                           stream.insert(stream.end(), bytes, bytes + n);
                                           return true;
-                                      }));
+                                      })
+                   .Ok());
     vandrel_decoder d;
     const Rows again = DecodeAll(d, vandrel_decode_open(&d, stream.data(), stream.size()));
     FUZZ_CHECK(again.whole);

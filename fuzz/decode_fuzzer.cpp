@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The raw colour stream is the prefix and the 6-bit channels of exactly these pixels.
     std::FILE* out = std::fopen(sink.path(), "wb");
     FUZZ_CHECK(out != nullptr);
-    FUZZ_CHECK(WriteRawColourStream(corner, true, out));
+    FUZZ_CHECK(WriteRawColourStream(corner, true, out).Ok());
     std::fclose(out);
     std::string expected{static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
                          static_cast<char>(width >> 8), static_cast<char>(width & 0xFF)};
@@ -85,6 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static std::FILE* devNull = std::fopen("/dev/null", "wb");
     FUZZ_CHECK(devNull != nullptr);
-    FUZZ_CHECK(WriteArrayText(corner, devNull));
+    FUZZ_CHECK(WriteArrayText(corner, devNull).Ok());
     return 0;
 }

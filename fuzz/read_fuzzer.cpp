@@ -231,7 +231,7 @@ void CheckWriters(const BitmapImage& image, const std::uint8_t* data, const Layo
     static MemoryFile sink;
     std::FILE* out = std::fopen(sink.path(), "wb");
     FUZZ_CHECK(out != nullptr);
-    FUZZ_CHECK(WriteRawColourStream(corner, true, out));
+    FUZZ_CHECK(WriteRawColourStream(corner, true, out).Ok());
     std::fclose(out);
     const std::string stream = sink.Contents();
     FUZZ_CHECK(stream.size() == 4u + 3u * std::size_t{width} * height);
@@ -249,13 +249,13 @@ void CheckWriters(const BitmapImage& image, const std::uint8_t* data, const Layo
 
     out = std::fopen(sink.path(), "wb");
     FUZZ_CHECK(out != nullptr);
-    FUZZ_CHECK(WriteArrayText(corner, out));
+    FUZZ_CHECK(WriteArrayText(corner, out).Ok());
     std::fclose(out);
     FUZZ_CHECK(sink.Contents() == ExpectedArrayText(image, data, layout, width, height));
 
     static std::FILE* devNull = std::fopen("/dev/null", "wb");
     FUZZ_CHECK(devNull != nullptr);
-    FUZZ_CHECK(WriteRawColourStream(corner, false, devNull));
+    FUZZ_CHECK(WriteRawColourStream(corner, false, devNull).Ok());
 }
 
 bool SameHeader(const BitmapImage& a, const BitmapImage& b) {

@@ -27,26 +27,13 @@ private:
     const Picture* last_ = nullptr;
 };
 
-// The part of the scaled picture that shows on the display.
-ScaleTarget VisiblePart(const FitPlan& plan) {
-    ScaleTarget target;
-    target.scaledWidth = static_cast<std::uint32_t>(plan.scaledWidth);
-    target.scaledHeight = static_cast<std::uint32_t>(plan.scaledHeight);
-    target.left = static_cast<std::uint32_t>(std::max<std::int64_t>(-plan.left, 0));
-    target.top = static_cast<std::uint32_t>(std::max<std::int64_t>(-plan.top, 0));
-    target.width = static_cast<std::uint32_t>(std::min(plan.scaledWidth - target.left, plan.width));
-    target.height = static_cast<std::uint32_t>(std::min(plan.scaledHeight - target.top, plan.height));
-    return target;
-}
-
 bool DisplayPicture::Build(const Picture& source, const DisplayGeometry& geometry, const FitPlan& plan,
                            RgbColour background) {
     last_ = &source;
     const bool scales = plan.Scales(source.Width(), source.Height());
     if (scales) {
-        const ScaleTarget target = VisiblePart(plan);
-        scaled_ = geometry.filter == ScaleFilter::Nearest ? MakeNearestScaled(source, target)
-                                                          : MakeSmoothScaled(source, target);
+        scaled_ =
+            geometry.filter == ScaleFilter::Nearest ? MakeNearestScaled(source, plan) : MakeSmoothScaled(source, plan);
         if (!scaled_) return false;
         last_ = scaled_.get();
     }

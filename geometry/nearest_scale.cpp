@@ -13,20 +13,21 @@ std::uint32_t NearestSource(std::uint64_t in, std::uint64_t out, std::uint64_t j
 
 class NearestScaledPicture final : public Picture {
 public:
-    NearestScaledPicture(const Picture& source, const ScaleTarget& target) : source_(source), target_(target) {
-        columns_.reserve(target.width);
-        for (std::uint32_t x = 0; x < target.width; ++x)
-            columns_.push_back(NearestSource(source.Width(), target.scaledWidth, std::uint64_t{target.left} + x));
+    NearestScaledPicture(const Picture& source, const FitPlan& plan)
+        : source_(source), plan_(plan), width_(plan.VisibleWidth()), height_(plan.VisibleHeight()) {
+        columns_.reserve(width_);
+        for (std::uint32_t x = 0; x < width_; ++x)
+            columns_.push_back(NearestSource(source.Width(), plan.scaledWidth, std::uint64_t{plan.VisibleLeft()} + x));
         firstColumn_ = columns_.front();
         row_.resize(3 * (std::size_t{columns_.back()} - firstColumn_ + 1));
     }
 
-    std::uint32_t Width() const override { return target_.width; }
-    std::uint32_t Height() const override { return target_.height; }
+    std::uint32_t Width() const override { return width_; }
+    std::uint32_t Height() const override { return height_; }
 
     void ReadRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const override {
         const std::uint32_t sourceRow =
-            NearestSource(source_.Height(), target_.scaledHeight, std::uint64_t{target_.top} + y);
+            NearestSource(source_.Height(), plan_.scaledHeight, std::uint64_t{plan_.VisibleTop()} + y);
         if (sourceRow != readRow_) {
             source_.ReadRun(firstColumn_, sourceRow, static_cast<std::uint32_t>(row_.size() / 3), row_.data());
             readRow_ = sourceRow;
@@ -41,7 +42,8 @@ public:
 
 private:
     const Picture& source_;
-    ScaleTarget target_;
+    FitPlan plan_;
+    std::uint32_t width_, height_;
     std::vector<std::uint32_t> columns_;
     std::uint32_t firstColumn_ = 0;
     mutable std::vector<std::uint8_t> row_;
@@ -50,10 +52,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Picture> MakeNearestScaled(const Picture& source, const ScaleTarget& target) {
-    if (target.width == 0 || target.height == 0 || source.Width() == 0 || source.Height() == 0) return nullptr;
+std::unique_ptr<Picture> MakeNearestScaled(const Picture& source, const FitPlan& plan) {
+    if (plan.VisibleWidth() == 0 || plan.VisibleHeight() == 0 || source.Width() == 0 || source.Height() == 0)
+        return nullptr;
     try {
-        return std::make_unique<NearestScaledPicture>(source, target);
+        return std::make_unique<NearestScaledPicture>(source, plan);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -110,15 +110,14 @@ Taps AxisTaps(std::uint32_t in, std::uint32_t out, std::uint32_t start, std::uin
 
 class SmoothScaledPicture final : public Picture {
 public:
-    SmoothScaledPicture(const Picture& source, const ScaleTarget& target)
+    SmoothScaledPicture(const Picture& source, const FitPlan& plan)
         : source_(source),
-          width_(target.width),
-          height_(target.height),
-          columns_(AxisTaps(source.Width(), target.scaledWidth, target.left, target.width)),
-          rows_(AxisTaps(source.Height(), target.scaledHeight, target.top, target.height)),
+          width_(plan.VisibleWidth()),
+          height_(plan.VisibleHeight()),
+          columns_(AxisTaps(source.Width(), static_cast<std::uint32_t>(plan.scaledWidth), plan.VisibleLeft(), width_)),
+          rows_(AxisTaps(source.Height(), static_cast<std::uint32_t>(plan.scaledHeight), plan.VisibleTop(), height_)),
           firstColumn_(columns_.first.front()),
-          columnCount_(columns_.first.back() + (columns_.begin.back() - columns_.begin[target.width - 1]) -
-                       firstColumn_),
+          columnCount_(columns_.first.back() + (columns_.begin.back() - columns_.begin[width_ - 1]) - firstColumn_),
           stored_(3 * std::size_t{columnCount_}),
           sum_(stored_.size()),
           toLinear_(LinearOf()),
@@ -182,10 +181,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Picture> MakeSmoothScaled(const Picture& source, const ScaleTarget& target) {
-    if (target.width == 0 || target.height == 0 || source.Width() == 0 || source.Height() == 0) return nullptr;
+std::unique_ptr<Picture> MakeSmoothScaled(const Picture& source, const FitPlan& plan) {
+    if (plan.VisibleWidth() == 0 || plan.VisibleHeight() == 0 || source.Width() == 0 || source.Height() == 0)
+        return nullptr;
     try {
-        return std::make_unique<SmoothScaledPicture>(source, target);
+        return std::make_unique<SmoothScaledPicture>(source, plan);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

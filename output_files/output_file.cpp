@@ -12,14 +12,15 @@ namespace fs = std::filesystem;
 OpenedOutput OpenOutputFile(const std::string& path) {
     int error = 0;
     std::FILE* file = OpenForBinaryWriting(path, error);
-    return {file, file ? 0 : error};
+    if (file == nullptr) return {nullptr, IoResult::Failed(IoFailure::Open, error)};
+    return {file, {}};
 }
 
-int CloseOutputFile(std::FILE* file) {
+IoResult CloseOutputFile(std::FILE* file) {
+    // Some C libraries leave errno alone on a failed flush; Failed makes that an I/O error.
     errno = 0;
-    // Some C libraries leave errno alone on a failed flush; an unexplained failure is still an I/O error.
-    if (std::fclose(file) == 0) return 0;
-    return errno != 0 ? errno : EIO;
+    if (std::fclose(file) == 0) return {};
+    return IoResult::Failed(IoFailure::Close, errno);
 }
 
 bool IsSameFile(const std::string& first, const std::string& second) {
@@ -37,4 +38,16 @@ void RemovePartialOutput(const std::string& path) {
     // Removing the name alone would leave the partial bytes to any other hard link to the file.
     fs::resize_file(target, 0, unknown);
     fs::remove(target, unknown);
+}
+
+BitmapFileResult WriteBitmapOutput(const BitmapImage* image, const std::string& path) {
+    // The module answers a status only: the system's reason is read right after its failed call.
+    errno = 0;
+    WriteBitmapFile(image, path.c_str());
+    BitmapFileResult result{LastBitmapStatus(), 0};
+    if (result.status == BitmapOk) return result;
+    result.systemError = errno;
+    // Only a file that was opened can hold a partial picture; after a failed open nothing of ours is there.
+    if (result.status == BitmapIoError) RemovePartialOutput(path);
+    return result;
 }

@@ -2,7 +2,6 @@
 #include "read_back/preview.h"
 
 #include <array>
-#include <cerrno>
 
 #include "output_files/output_file.h"
 #include "picture/pixel_runs.h"
@@ -61,12 +60,8 @@ PreviewResult WritePreview(const Picture& picture, const std::string& path, cons
         return result;
     }
     result.made = true;
-    errno = 0;
-    WriteBitmapFile(preview.get(), path.c_str());
-    result.status = LastBitmapStatus();
-    if (result.status == BitmapOk) return result;
-    result.systemError = errno;
-    // Only a file that was opened can hold a partial picture; after a failed open nothing of ours is there.
-    if (result.status == BitmapIoError) RemovePartialOutput(path);
+    const BitmapFileResult written = WriteBitmapOutput(preview.get(), path);
+    result.status = written.status;
+    result.systemError = written.systemError;
     return result;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "array_text_reader.h"
+#include "picture/picture.h"
 #include "vandrel/decode.h"
 #include "writers/pixel_bytes.h"
 
@@ -104,7 +105,7 @@ ReadBackResult ShowArray(const ArrayText& array, PixelLayout layout, bool blueFi
             bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word >> 8 : word));
         }
     }
-    if (!array.width || !array.height || *array.width > 0xFFFF || *array.height > 0xFFFF)
+    if (!array.width || !array.height || *array.width > kLargestSide || *array.height > kLargestSide)
         return Failed("has no usable _WIDTH and _HEIGHT macros");
     if (bytes.size() != std::size_t{BytesPerPixel(layout)} * *array.width * *array.height)
         return Failed(Sized(bytes.size(), *array.width, *array.height, layout));

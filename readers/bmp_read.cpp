@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bmp_layout.h"
+#include "file_offsets.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void DecodeIndexRow(const std::uint8_t* bytes, const BmpLayout& layout, const st
 
 // Entries are blue, green, red (and one byte unused in the four-byte ones).
 bool ReadPalette(std::FILE* file, const BmpLayout& layout, std::vector<Rgb>& palette) {
-    if (std::fseek(file, static_cast<long>(layout.paletteStart), SEEK_SET) != 0) return false;
+    if (!SeekFile(file, layout.paletteStart, SEEK_SET)) return false;
     palette.resize(layout.paletteEntries);
     for (Rgb& entry : palette) {
         std::array<std::uint8_t, 4> bytes{};
@@ -68,7 +69,7 @@ LoadedPicture DecodePixels(std::FILE* file, const BmpLayout& layout, BitmapStatu
     std::unique_ptr<RgbPicture> picture = RgbPicture::Create(layout.width, layout.height);
     if (!picture) return Refused(LoadFailure::OutOfMemory, moduleStatus, {});
     std::vector<std::uint8_t> bytes(layout.rowBytes);
-    if (std::fseek(file, static_cast<long>(layout.dataOffset), SEEK_SET) != 0)
+    if (!SeekFile(file, layout.dataOffset, SEEK_SET))
         return Refused(LoadFailure::EndsEarly, moduleStatus, "its pixel data is cut off");
     for (std::uint32_t stored = 0; stored < layout.height; ++stored) {
         if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())

@@ -7,14 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-// Offsets in 64 bits: a long is 32 bits on 32-bit targets, and pictures reach past 2 GiB.
-#ifdef _WIN32
-#define VANDREL_SEEK _fseeki64
-#define VANDREL_TELL _ftelli64
-#else
-#define VANDREL_SEEK fseeko
-#define VANDREL_TELL ftello
-#endif
+#include "file_offsets.h"
 
 namespace {
 
@@ -56,11 +49,7 @@ std::uint32_t Le32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint64_t FileLength(std::FILE* file) {
-    if (VANDREL_SEEK(file, 0, SEEK_END) != 0) return 0;
-    const auto length = VANDREL_TELL(file);
-    return length < 0 ? 0 : static_cast<std::uint64_t>(length);
-}
+std::uint64_t FileLength(std::FILE* file) { return MeasureFile(file).value_or(0); }
 
 // Qt reads 32-bit sides from the headers of 40, 64, 108 and 124 bytes only; every other size, however
 // odd, it reads as the oldest header of 12 bytes.
@@ -129,7 +118,7 @@ std::optional<std::string> BitmapEndsEarly(std::FILE* file) {
         if (start >= length)
             return "its compressed pixel data would start at byte " + std::to_string(start) + ", the file has " +
                    std::to_string(length);
-        if (VANDREL_SEEK(file, static_cast<std::int64_t>(start), SEEK_SET) != 0) return std::nullopt;
+        if (!SeekFile(file, start, SEEK_SET)) return std::nullopt;
         return RunLengthEndsEarly(walk, compression == kRle4);
     }
     if (compression != kUncompressed && compression != kBitFields && compression != kAlphaBitFields)

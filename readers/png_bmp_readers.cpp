@@ -9,6 +9,7 @@
 
 #include "bmp_read.h"
 #include "own_readers.h"
+#include "file_offsets.h"
 #include "png_read.h"
 
 namespace {
@@ -52,9 +53,8 @@ std::optional<LoadedPicture> Read(const std::string& path, BitmapStatus moduleSt
     if (!file) return std::nullopt;
     std::uint8_t start[16] = {};
     const std::size_t got = std::fread(start, 1, sizeof start, file.get());
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
-    const long length = std::ftell(file.get());
-    if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
+    const std::optional<std::uint64_t> length = MeasureFile(file.get());
+    if (!length || std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
     std::optional<LoadedPicture> read;
     if (got >= 8 && std::memcmp(start, kPngSignature, 8) == 0) {
         read = ReadPng(file.get(), moduleStatus, settings);
@@ -64,7 +64,7 @@ std::optional<LoadedPicture> Read(const std::string& path, BitmapStatus moduleSt
         read = Refused(LoadFailure::Unreadable, moduleStatus,
                        "PNG: its signature is damaged (its first 8 bytes are not a PNG's)");
     } else if (got >= 2 && start[0] == 'B' && start[1] == 'M') {
-        read = ReadBmp(file.get(), static_cast<std::uint64_t>(length), moduleStatus, settings);
+        read = ReadBmp(file.get(), *length, moduleStatus, settings);
         if (read) read->facts.kind = "BMP";
         return read;
     } else {

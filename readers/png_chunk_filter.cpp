@@ -2,6 +2,8 @@
 // among them changes a pixel.
 #include "png_chunk_filter.h"
 
+#include "file_offsets.h"
+
 #include <spng.h>
 #include <zlib.h>
 
@@ -67,7 +69,7 @@ int PngChunkFilter::NextChunk() {
             }
         }
         // Skipped by seeking; a chunk cut off shows as the end of the file at the next read.
-        if (std::fseek(file_, static_cast<long>(length) + 4, SEEK_CUR) != 0) return SPNG_IO_ERROR;
+        if (!SeekFile(file_, std::uint64_t{length} + 4u, SEEK_CUR)) return SPNG_IO_ERROR;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <spng.h>
 
 #include "exif_orientation.h"
+#include "file_offsets.h"
 #include "png_chunk_filter.h"
 
 #include <cstring>
@@ -91,7 +92,7 @@ bool CutInsideEnd(std::FILE* file) {
         const std::uint32_t length =
             std::uint32_t{head[0]} << 24 | std::uint32_t{head[1]} << 16 | std::uint32_t{head[2]} << 8 | head[3];
         // The 12 bytes read are the chunk's length, type and the first 4 of its data and CRC.
-        if (std::fseek(file, static_cast<long>(length), SEEK_CUR) != 0) return false;
+        if (!SeekFile(file, length, SEEK_CUR)) return false;
     }
 }
 

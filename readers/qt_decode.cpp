@@ -231,12 +231,6 @@ std::string QtReason(const QImageReader& reader, const std::string& message) {
     return reason;
 }
 
-std::uint64_t MemoryLimitBytes(const DecodeSettings& settings) {
-    const std::uint64_t limitMiB =
-        settings.memoryLimitMiB < kLargestMemoryLimitMiB ? settings.memoryLimitMiB : kLargestMemoryLimitMiB;
-    return limitMiB * 1024u * 1024u;
-}
-
 // Kinds refused from the reader's format and the file itself, before a pixel is decoded.
 std::optional<std::string> RefusedKind(const QByteArray& format, const std::string& path) {
     // Drawings are rendered with fonts, which need a running application; they are not pictures of pixels.
@@ -334,7 +328,7 @@ LoadedPicture Decode(const std::string& path, BitmapStatus moduleStatus, const D
     QuietStandardError quiet(settings.quietDecoders);
     KeptMessages messages;
 
-    QImageReader::setAllocationLimit(static_cast<int>(limit / (1024u * 1024u)));
+    QImageReader::setAllocationLimit(static_cast<int>(limit / kBytesPerMiB));
     QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)));
     // Qt's own turning would hold a second copy of the picture: the tag is applied as it is read.
     reader.setAutoTransform(false);

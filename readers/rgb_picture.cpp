@@ -47,13 +47,12 @@ LoadedPicture CheckSides(std::uint64_t width, std::uint64_t height, std::uint64_
         checked.failure = LoadFailure::TooLarge;
         return checked;
     }
-    const std::uint64_t limitMiB =
-        settings.memoryLimitMiB < kLargestMemoryLimitMiB ? settings.memoryLimitMiB : kLargestMemoryLimitMiB;
+    const std::uint64_t limit = MemoryLimitBytes(settings);
     const std::uint64_t needed = RgbPicture::HeldBytes(facts.width, facts.height) + extraBytes;
-    if (needed > limitMiB * 1024u * 1024u) {
+    if (needed > limit) {
         checked.failure = LoadFailure::OverMemoryLimit;
         facts.memoryNeeded = needed;
-        facts.memoryLimit = limitMiB * 1024u * 1024u;
+        facts.memoryLimit = limit;
     }
     return checked;
 }

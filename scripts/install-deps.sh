@@ -16,11 +16,12 @@ for group in "$@"; do
     # python3-gi and gir1.2-atspi-2.0: the real-window test reads the file dialog as a screen reader does.
     # clang-format: the format check. zlib1g-dev compresses the crafted PNGs of the decoding test. clang,
     # the ARM cross libraries and qemu-user-static: the 32-bit builds' tests (x86 and ARM; Debian's ARM
-    # cross gcc would remove g++-multilib); gcc-arm-none-eabi: the decoder's Cortex-M0 size.
+    # cross gcc would remove g++-multilib); gcc-arm-none-eabi: the decoder's Cortex-M0 size. fonts-wine:
+    # Wine's own fonts ("MS Sans Serif" among them), which the native window's test copies into its prefix.
     test) packages+=(libgtest-dev libgmock-dev googletest g++-multilib xvfb xauth xdotool openbox wmctrl dpkg-dev file
                      lintian man-db libqt6svg6 qemu-user-static dbus at-spi2-core python3-gi gir1.2-atspi-2.0
                      clang-format zlib1g-dev clang libc6-dev-armhf-cross libstdc++-12-dev-armhf-cross
-                     binutils-arm-linux-gnueabihf gcc-arm-none-eabi) ;;
+                     binutils-arm-linux-gnueabihf gcc-arm-none-eabi fonts-wine) ;;
     # The Windows build and its tests under Wine: Debian's MinGW-w64 with the posix thread model (C++'s
     # threads), Wine to run the programs (wine64, and wine for its fonts and tools), googletest's
     # sources to build GoogleTest for Windows, and libjpeg-turbo-progs' cjpeg for the JPEGs the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "test_files.h"
 
@@ -11,3 +12,9 @@ inline const Bytes kWhitePixelStream{0, 1, 0, 1, 63, 63, 63};
 inline const Bytes kWhitePixelStreamUnsized{63, 63, 63};
 // The array text carries the size whatever the size option says.
 inline const std::string kWhitePixelArrayText = "\nconst unsigned char pic[]={ 0,1,0,1,63,63,63 };\n";
+
+// What the window's results box shows after converting it to `outputName`, line by line: the depth,
+// the size with its trailing space, and the output name with the end of the conversion on its line.
+inline std::vector<std::string> WhitePixelResultLines(const std::string& outputName) {
+    return {"-> Colour Depth 24", "->Width 1 Height 1 ", "-> Output=" + outputName + "-> DONE"};
+}

@@ -1,7 +1,6 @@
 // The heads and tails of both C styles, and arrays of bytes made elsewhere.
 #include "array_text.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -77,13 +76,12 @@ void PutArrayTail(OutputBuffer& buffer, CStyle style, bool lineOpen, bool empty)
     AppendText(buffer, "};\n\n#endif\n");
 }
 
-int WriteByteArrayText(ByteSource& source, std::uint16_t width, std::uint16_t height, const OutputOptions& options,
-                       std::FILE* out) {
+IoResult WriteByteArrayText(ByteSource& source, std::uint16_t width, std::uint16_t height, const OutputOptions& options,
+                            std::FILE* out) {
     const bool window = options.cStyle == CStyle::Window;
-    // The window's 18 numbers of six pixels, or 12 bytes as the stdint header writes three-byte pixels.
-    const unsigned perLine = window ? 18 : 12;
-    // The C library's reason for a failed write is kept from here on, as WriteDisplayData keeps it.
-    errno = 0;
+    // The numbers of the window's six pixels of its own layout, or the stdint header's bytes.
+    const unsigned perLine = window ? pixel_text::kWindowPixelsPerLine * BytesPerPixel(PixelLayout::Rgb666)
+                                    : pixel_text::kStdintBytesPerLine;
     OutputBuffer buffer(out);
     PutArrayHead(buffer, options, false, width, height);
     std::uint8_t bytes[1024];
@@ -108,6 +106,5 @@ int WriteByteArrayText(ByteSource& source, std::uint16_t width, std::uint16_t he
         }
     }
     PutArrayTail(buffer, options.cStyle, column != 0, first);
-    if (buffer.Finish()) return 0;
-    return errno != 0 ? errno : EIO;
+    return buffer.Finish();
 }

@@ -246,21 +246,15 @@ void PutHeader(PixelLayout layout, bool blueFirst, std::uint32_t width, std::uin
 
 }  // namespace
 
-bool EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink) {
+IoResult EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink) {
     const std::uint32_t width = picture.Width();
     const std::uint32_t height = picture.Height();
     const unsigned bpp = BytesPerPixel(layout);
     const std::uint64_t pixels = std::uint64_t{width} * height;
-    if (pixels > SIZE_MAX / sizeof(std::uint16_t)) {
-        errno = ENOMEM;
-        return false;
-    }
+    if (pixels > SIZE_MAX / sizeof(std::uint16_t)) return IoResult::OutOfMemory();
     std::unique_ptr<std::uint16_t[]> choices(new (std::nothrow)
                                                  std::uint16_t[pixels == 0 ? 1 : static_cast<std::size_t>(pixels)]);
-    if (!choices) {
-        errno = ENOMEM;
-        return false;
-    }
+    if (!choices) return IoResult::OutOfMemory();
     try {
         LayoutRows rows(picture, layout, blueFirst);
         Plan(rows, width, height, bpp, choices.get());
@@ -268,16 +262,25 @@ bool EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blu
         PutHeader(layout, blueFirst, width, height, out);
         PixelCursor cursor(rows, width, bpp);
         for (std::uint64_t i = 0; i < pixels; i += ChoiceCount(choices[i])) PutOperation(choices[i], cursor, bpp, out);
-        return out.Finish();
+        if (!out.Finish()) return IoResult::Failed(IoFailure::Write, 0);
+        return {};
     } catch (const std::bad_alloc&) {
-        errno = ENOMEM;
-        return false;
+        return IoResult::OutOfMemory();
     }
 }
 
-bool WriteCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, std::FILE* out) {
-    const bool encoded = EncodeCompressedStream(
-        picture, layout, blueFirst,
-        [out](const std::uint8_t* bytes, std::size_t count) { return std::fwrite(bytes, 1, count, out) == count; });
-    return encoded && std::fflush(out) == 0;
+IoResult WriteCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, std::FILE* out) {
+    IoResult written;
+    const auto put = [out, &written](const std::uint8_t* bytes, std::size_t count) {
+        errno = 0;
+        if (std::fwrite(bytes, 1, count, out) == count) return true;
+        written = IoResult::Failed(IoFailure::Write, errno);
+        return false;
+    };
+    const IoResult encoded = EncodeCompressedStream(picture, layout, blueFirst, put);
+    if (!written.Ok()) return written;
+    if (!encoded.Ok()) return encoded;
+    errno = 0;
+    if (std::fflush(out) != 0) return IoResult::Failed(IoFailure::Write, errno);
+    return {};
 }

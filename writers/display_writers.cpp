@@ -22,7 +22,7 @@ namespace {
 std::uint16_t Side(std::uint32_t side) { return static_cast<std::uint16_t>(side); }
 
 template <PixelLayout kLayout, bool kBlueFirst>
-bool WriteRaw(const Picture& picture, bool withSizePrefix, std::FILE* out) {
+IoResult WriteRaw(const Picture& picture, bool withSizePrefix, std::FILE* out) {
     constexpr unsigned kBytes = Describe(kLayout).bytes;
     static_assert(kBytes * kRunPixels <= OutputBuffer::kCapacity);
     const std::uint16_t width = Side(picture.Width());
@@ -91,7 +91,7 @@ bool PutPixelLines(OutputBuffer& buffer, const Picture& picture, std::uint16_t w
 }
 
 template <PixelLayout kLayout, bool kBlueFirst>
-bool WriteText(const Picture& picture, const OutputOptions& options, std::FILE* out) {
+IoResult WriteText(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     const std::uint16_t width = Side(picture.Width());
     const std::uint16_t height = Side(picture.Height());
     OutputBuffer buffer(out);
@@ -108,13 +108,13 @@ bool WriteText(const Picture& picture, const OutputOptions& options, std::FILE* 
 }
 
 template <PixelLayout kLayout, bool kBlueFirst>
-bool WriteIn(const Picture& picture, const OutputOptions& options, std::FILE* out) {
+IoResult WriteIn(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     if (options.format == OutputFormat::ArrayText) return WriteText<kLayout, kBlueFirst>(picture, options, out);
     return WriteRaw<kLayout, kBlueFirst>(picture, options.sizePrefix, out);
 }
 
 // The writer of every layout in kPixelLayouts, by its index.
-using Writer = bool (*)(const Picture&, const OutputOptions&, std::FILE*);
+using Writer = IoResult (*)(const Picture&, const OutputOptions&, std::FILE*);
 
 template <std::size_t... kIndex>
 constexpr std::array<Writer, 2 * kPixelLayoutCount> MakeWriters(std::index_sequence<kIndex...>) {
@@ -141,7 +141,7 @@ private:
 };
 
 // The compressed stream as the .bmc file, or as the bytes of the array text of either C style.
-bool WriteCompressed(const Picture& picture, const OutputOptions& options, std::FILE* out) {
+IoResult WriteCompressed(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     if (options.format == OutputFormat::RawColourStream)
         return WriteCompressedStream(picture, options.layout, options.blueFirst, out);
     std::vector<std::uint8_t> stream;
@@ -149,43 +149,37 @@ bool WriteCompressed(const Picture& picture, const OutputOptions& options, std::
         stream.insert(stream.end(), bytes, bytes + count);
         return true;
     };
-    if (!EncodeCompressedStream(picture, options.layout, options.blueFirst, keep)) return false;
+    if (const IoResult encoded = EncodeCompressedStream(picture, options.layout, options.blueFirst, keep);
+        !encoded.Ok())
+        return encoded;
     HeldBytes source(stream);
-    const int error = WriteByteArrayText(source, Side(picture.Width()), Side(picture.Height()), options, out);
-    errno = error;
-    return error == 0;
+    return WriteByteArrayText(source, Side(picture.Width()), Side(picture.Height()), options, out);
 }
 
-bool WriteUndithered(const Picture& picture, const OutputOptions& options, std::FILE* out) {
+IoResult WriteUndithered(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     if (options.compression == Compression::Rle) return WriteCompressed(picture, options, out);
     const auto index = static_cast<std::size_t>(options.layout);
-    if (index >= kPixelLayoutCount) {
-        errno = EINVAL;
-        return false;
-    }
+    if (index >= kPixelLayoutCount) return IoResult::Failed(IoFailure::Write, EINVAL);
     return kWriters[index + (options.blueFirst ? kPixelLayoutCount : 0)](picture, options, out);
 }
 
 }  // namespace
 
-int WriteDisplayData(const Picture& picture, const OutputOptions& options, std::FILE* out) {
+IoResult WriteDisplayData(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     std::unique_ptr<DitheredPicture> dithered;
     if (options.dither) {
         // The dithered picture shows each pixel at one of the layout's levels, which the writers then
         // cut without loss.
         dithered = DitheredPicture::Make(picture, KeptBits(options.layout, options.blueFirst));
-        if (!dithered) return ENOMEM;
+        if (!dithered) return IoResult::OutOfMemory();
     }
-    // The C library's reason is read right where the write failed, and travels on as a value.
-    errno = 0;
-    if (WriteUndithered(dithered ? *dithered : picture, options, out)) return 0;
-    return errno != 0 ? errno : EIO;
+    return WriteUndithered(dithered ? *dithered : picture, options, out);
 }
 
-bool WriteRawColourStream(const Picture& picture, bool withSizePrefix, std::FILE* out) {
+IoResult WriteRawColourStream(const Picture& picture, bool withSizePrefix, std::FILE* out) {
     return WriteRaw<PixelLayout::Rgb666, false>(picture, withSizePrefix, out);
 }
 
-bool WriteArrayText(const Picture& picture, std::FILE* out) {
+IoResult WriteArrayText(const Picture& picture, std::FILE* out) {
     return WriteText<PixelLayout::Rgb666, false>(picture, OutputOptions{}, out);
 }

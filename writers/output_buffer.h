@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "picture/io_result.h"
+
 class OutputBuffer {
 public:
     static constexpr std::size_t kCapacity = 64 * 1024;
@@ -35,21 +37,25 @@ public:
     }
     void Commit(std::size_t length) { used_ += length; }
 
-    // Hands everything to the stream and flushes it; false when any byte was refused on the way.
-    bool Finish() {
+    // Hands everything to the stream and flushes it; the first failure met on the way, with the C
+    // library's reason for it.
+    IoResult Finish() {
         Drain();
-        if (std::fflush(out_) != 0) ok_ = false;
-        return ok_;
+        errno = 0;
+        if (std::fflush(out_) != 0 && result_.Ok()) result_ = IoResult::Failed(IoFailure::Write, errno);
+        return result_;
     }
 
 private:
     void Drain() {
-        if (used_ != 0 && std::fwrite(data_, 1, used_, out_) != used_) ok_ = false;
+        errno = 0;
+        if (used_ != 0 && std::fwrite(data_, 1, used_, out_) != used_ && result_.Ok())
+            result_ = IoResult::Failed(IoFailure::Write, errno);
         used_ = 0;
     }
 
     std::FILE* out_;
     std::size_t used_ = 0;
-    bool ok_ = true;
+    IoResult result_;
     std::uint8_t data_[kCapacity];
 };

@@ -12,6 +12,12 @@
 
 namespace pixel_text {
 
+// Elements to a line of C text: the window's array breaks after every sixth pixel, the stdint header
+// after 8 words or 12 bytes.
+inline constexpr unsigned kWindowPixelsPerLine = 6;
+inline constexpr unsigned kStdintWordsPerLine = 8;
+inline constexpr unsigned kStdintBytesPerLine = 12;
+
 // ",N" for every byte value; the text is copied as a whole 4-byte word.
 struct CommaNumber {
     char text[5];
@@ -66,6 +72,10 @@ struct TextWord {
         return target + At(7);
     }
 };
+
+// Levels of at most this many bits are looked up two at a time, from a table of 4096 words; wider ones
+// (8 bits would make 65536 words, more than the compiler works out and than the cache holds) one at a time.
+inline constexpr unsigned kMostPairedBits = 6;
 
 // ",A,B" of the first two bytes of a channel-byte pixel, indexed by the two channels' levels: one
 // look-up and one 8-byte copy instead of two of each. Texts of 8 characters (",252,252") keep their
@@ -127,7 +137,7 @@ template <PixelLayout kLayout, bool kBlueFirst>
 struct DecimalPixel {
     static constexpr unsigned kBytes = Describe(kLayout).bytes;
     static constexpr unsigned kMaxText = 4 * kBytes;
-    static constexpr unsigned kPerLine = 6;
+    static constexpr unsigned kPerLine = kWindowPixelsPerLine;
     static constexpr char kLineStart[] = "";
 
     static std::uint8_t* Put(std::uint8_t* target, const std::uint8_t* rgb) {
@@ -137,8 +147,14 @@ struct DecimalPixel {
             constexpr run_bytes::ChannelByte b = run_bytes::ChannelOfByte(w, 1);
             constexpr run_bytes::ChannelByte c = run_bytes::ChannelOfByte(w, 2);
             constexpr unsigned kLevelBits = PairTexts<kLayout>::kLevelBits;
-            const unsigned pair = unsigned{rgb[a.channel]} >> a.down << kLevelBits | unsigned{rgb[b.channel]} >> b.down;
-            target = kPairTexts<kLayout>.Put(target, pair);
+            if constexpr (kLevelBits <= kMostPairedBits) {
+                const unsigned pair =
+                    unsigned{rgb[a.channel]} >> a.down << kLevelBits | unsigned{rgb[b.channel]} >> b.down;
+                target = kPairTexts<kLayout>.Put(target, pair);
+            } else {
+                target = kLevelTexts<kLayout>[rgb[a.channel] >> a.down].PutWithLength(target);
+                target = kLevelTexts<kLayout>[rgb[b.channel] >> b.down].PutWithLength(target);
+            }
             return kLevelTexts<kLayout>[rgb[c.channel] >> c.down].PutWithLength(target);
         } else {
             std::uint8_t bytes[4];
@@ -174,13 +190,13 @@ inline std::uint8_t* PutHexWord(std::uint8_t* target, std::uint16_t value) {
 }
 
 // The stdint header: one hexadecimal word a pixel for layouts written as words, whatever their byte order, so
-// that the compiler stores it in the machine's own; the bytes of other layouts. Lines of 8 words or
-// 12 bytes, indented by four spaces.
+// that the compiler stores it in the machine's own; the bytes of other layouts. Lines of
+// kStdintWordsPerLine words or kStdintBytesPerLine bytes, indented by four spaces.
 template <PixelLayout kLayout, bool kBlueFirst>
 struct HexPixel {
     static constexpr unsigned kBytes = Describe(kLayout).bytes;
     static constexpr unsigned kMaxText = WritesCWords(kLayout) ? 8 : 6 * kBytes;
-    static constexpr unsigned kPerLine = WritesCWords(kLayout) ? 8 : 12 / kBytes;
+    static constexpr unsigned kPerLine = WritesCWords(kLayout) ? kStdintWordsPerLine : kStdintBytesPerLine / kBytes;
     static constexpr char kLineStart[] = "   ";
 
     static std::uint8_t* Put(std::uint8_t* target, const std::uint8_t* rgb) {

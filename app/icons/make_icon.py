@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the program's 32 x 32, 16-colour icon and writes it as a 4-bit palette PNG (vandrel.png).
+"""Draws the program's 32 x 32, 16-colour icon and writes it as a 4-bit palette PNG (vandrel.png),
+for the Qt window, and as a Windows icon file of one 4-bit image (vandrel.ico), for the native window.
 
-Run by hand after changing the drawing; the PNG it writes is kept in the repository, so building
+Run by hand after changing the drawing; the files it writes are kept in the repository, so building
 needs neither Python nor this script. Only the standard library is used.
+Usage: make_icon.py [PNG_PATH [ICO_PATH]]
 """
 import math
 import struct
@@ -87,6 +89,30 @@ def png_bytes(px):
             + chunk(b"tRNS", alpha) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
+def ico_bytes(px):
+    """An icon file holding one image: a 40-byte bitmap header of twice the height (colour rows, then
+    the mask's), the 16-colour table, the 4-bit colour rows and the 1-bit transparency mask, both
+    bottom-up with rows padded to 4 bytes. A set mask bit shows what lies behind; its colour is black."""
+    colours = bytearray()
+    mask = bytearray()
+    for row in reversed(px):
+        for x in range(0, SIZE, 2):
+            colours.append((row[x] << 4) | row[x + 1])
+        bits = 0
+        for x in range(SIZE):
+            bits = (bits << 1) | (row[x] == TRANSPARENT)
+        mask += struct.pack(">I", bits)  # 32 pixels: exactly one padded row
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
+    header = struct.pack("<IiiHHIIiiII", 40, SIZE, 2 * SIZE, 1, 4, 0, len(colours) + len(mask), 0, 0, 16, 0)
+    image = header + table + bytes(colours) + bytes(mask)
+    directory = struct.pack("<HHH", 0, 1, 1)  # reserved, type icon, one image
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), len(directory) + 16)
+    return directory + entry + image
+
+
 if __name__ == "__main__":
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).with_name("vandrel.png")
-    out.write_bytes(png_bytes(draw()))
+    png = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).with_name("vandrel.png")
+    ico = Path(sys.argv[2]) if len(sys.argv) > 2 else png.with_suffix(".ico")
+    picture = draw()
+    png.write_bytes(png_bytes(picture))
+    ico.write_bytes(ico_bytes(picture))

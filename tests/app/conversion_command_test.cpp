@@ -204,7 +204,7 @@ public:
 };
 }  // namespace
 
-TEST(conversion_command_window, a_cancelled_press_touches_nothing_else) {
+TEST(ConversionCommandWindow, a_cancelled_press_touches_nothing_else) {
     ::testing::StrictMock<MockWindow> window;
     ::testing::InSequence order;
     EXPECT_CALL(window, SetOpenDialogFileName("Untitled"));
@@ -213,7 +213,7 @@ TEST(conversion_command_window, a_cancelled_press_touches_nothing_else) {
     RunConversionCommand(window);
 }
 
-TEST(conversion_command_window, each_report_is_joined_to_what_the_box_shows) {
+TEST(ConversionCommandWindow, each_report_is_joined_to_what_the_box_shows) {
     // The box is the record: whatever it holds when a piece is added stays in front of that piece.
     ScratchDir dir;
     const fs::path original = fs::current_path();

@@ -195,8 +195,11 @@ private slots:
         QCOMPARE(ReadAll(pictures_.filePath(outputName)), outputBytes);
         QVERIFY(!QFile::exists(elsewhere_.filePath(outputName)));
         QCOMPARE(QDir::current(), QDir(pictures_.path()));
-        QCOMPARE(controls.Memo1->toPlainText().split(u'\n'),
-                 QStringList({"-> Colour Depth 24", "->Width 1 Height 1 ", "-> Output=" + outputName + "-> DONE"}));
+        QStringList resultLines;
+        for (const std::string& line : WhitePixelResultLines(outputName.toStdString())) {
+            resultLines.append(QString::fromStdString(line));
+        }
+        QCOMPARE(controls.Memo1->toPlainText().split(u'\n'), resultLines);
     }
 
     void cancelLeavesResultsEmpty() {

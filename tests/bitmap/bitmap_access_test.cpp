@@ -41,7 +41,7 @@ Rgb PixelAt(const BitmapImage* image, std::uint32_t x, std::uint32_t y) {
 
 }  // namespace
 
-TEST(bitmap_access, size_queries_answer_all_ones_for_no_image) {
+TEST(BitmapAccess, size_queries_answer_all_ones_for_no_image) {
     EXPECT_EQ(BitmapWidth(nullptr), 0xFFFFFFFFu);
     EXPECT_EQ(LastBitmapStatus(), BitmapInvalidArgument);
     EXPECT_EQ(BitmapHeight(nullptr), 0xFFFFFFFFu);
@@ -51,7 +51,7 @@ TEST(bitmap_access, size_queries_answer_all_ones_for_no_image) {
     EXPECT_STREQ(BitmapStatusText(), "An argument is invalid or out of range");
 }
 
-TEST(bitmap_access, size_queries_answer_fields) {
+TEST(BitmapAccess, size_queries_answer_fields) {
     const BitmapImagePtr image = LoadSmall(24);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(BitmapWidth(image.get()), 3u);
@@ -63,7 +63,7 @@ TEST(bitmap_access, size_queries_answer_fields) {
 
 // Rows are stored bottom-up with a stride of 12 bytes; an 8-bit pixel names its palette entry, and a
 // 32-bit pixel's fourth byte is not part of its colour.
-TEST(bitmap_access, rgb_reads_answer_the_stored_colour) {
+TEST(BitmapAccess, rgb_reads_answer_the_stored_colour) {
     const struct {
         std::uint16_t depth;
         std::uint32_t x, y;
@@ -84,7 +84,7 @@ TEST(bitmap_access, rgb_reads_answer_the_stored_colour) {
     }
 }
 
-TEST(bitmap_access, rgb_read_outside_writes_nothing) {
+TEST(BitmapAccess, rgb_read_outside_writes_nothing) {
     const BitmapImagePtr image = LoadSmall(24);
     ASSERT_NE(image, nullptr);
     std::uint8_t r = 1, g = 2, b = 3;
@@ -106,7 +106,7 @@ TEST(bitmap_access, rgb_read_outside_writes_nothing) {
     EXPECT_EQ(g, 23);
 }
 
-TEST(bitmap_access, eight_bit_index_and_palette_reads) {
+TEST(BitmapAccess, eight_bit_index_and_palette_reads) {
     const BitmapImagePtr image = LoadSmall(8);
     ASSERT_NE(image, nullptr);
     std::uint8_t index = 0;
@@ -122,7 +122,7 @@ TEST(bitmap_access, eight_bit_index_and_palette_reads) {
     EXPECT_EQ(r, static_cast<std::uint8_t>(200 - 255));
 }
 
-TEST(bitmap_access, index_and_palette_reads_check_image_then_coordinates_then_depth) {
+TEST(BitmapAccess, index_and_palette_reads_check_image_then_coordinates_then_depth) {
     const BitmapImagePtr image = LoadSmall(24);
     ASSERT_NE(image, nullptr);
     std::uint8_t index = 77, r = 1;
@@ -141,7 +141,7 @@ TEST(bitmap_access, index_and_palette_reads_check_image_then_coordinates_then_de
     EXPECT_EQ(r, 1);
 }
 
-TEST(bitmap_access, free_leaves_status_alone_for_no_image) {
+TEST(BitmapAccess, free_leaves_status_alone_for_no_image) {
     BitmapWidth(nullptr);
     FreeBitmap(nullptr);
     EXPECT_EQ(LastBitmapStatus(), BitmapInvalidArgument);
@@ -152,7 +152,7 @@ TEST(bitmap_access, free_leaves_status_alone_for_no_image) {
     EXPECT_EQ(LastBitmapStatus(), BitmapOk);
 }
 
-TEST(bitmap_access, pixel_runs_answer_what_single_reads_answer) {
+TEST(BitmapAccess, pixel_runs_answer_what_single_reads_answer) {
     for (std::uint16_t depth : {8, 24, 32}) {
         const BitmapImagePtr image = LoadSmall(depth);
         ASSERT_NE(image, nullptr);
@@ -173,7 +173,7 @@ TEST(bitmap_access, pixel_runs_answer_what_single_reads_answer) {
     }
 }
 
-TEST(bitmap_access, pixel_runs_stay_inside_the_row) {
+TEST(BitmapAccess, pixel_runs_stay_inside_the_row) {
     const BitmapImagePtr image = LoadSmall(24);
     ASSERT_NE(image, nullptr);
     std::uint8_t run[12];

@@ -20,7 +20,7 @@ struct Expected {
 
 }  // namespace
 
-TEST(bitmap_create, fills_header_and_zeroes_buffers) {
+TEST(BitmapCreate, fills_header_and_zeroes_buffers) {
     for (const Expected& e : {Expected{3, 2, 24, 24, 78, 54}, Expected{1, 1, 8, 4, 1082, 1078},
                               Expected{5, 1, 32, 20, 74, 54}, Expected{7, 3, 8, 24, 1102, 1078}}) {
         SCOPED_TRACE(testing::Message() << e.width << "x" << e.height << "x" << e.depth);
@@ -51,7 +51,7 @@ TEST(bitmap_create, fills_header_and_zeroes_buffers) {
     }
 }
 
-TEST(bitmap_create, refuses_bad_arguments_in_order) {
+TEST(BitmapCreate, refuses_bad_arguments_in_order) {
     struct Case {
         std::uint32_t width, height;
         std::uint16_t depth;
@@ -84,7 +84,7 @@ TEST(bitmap_create, refuses_bad_arguments_in_order) {
 // The largest 8-bit single row whose file size still fits 32 bits passes the size check, so its
 // palette is allocated; under an address-space cap the 4 GiB pixel block cannot be had, and the
 // failure must answer no image with BitmapOutOfMemory.
-TEST(bitmap_create_death, failed_allocation_leaves_out_of_memory) {
+TEST(BitmapCreateDeathTest, failed_allocation_leaves_out_of_memory) {
     VANDREL_POSIX_ONLY("a child's address-space limit");
 #ifndef _WIN32
     if (!kAddressCapWorks) GTEST_SKIP() << "the sanitizer reserves address space of its own";
@@ -94,7 +94,7 @@ TEST(bitmap_create_death, failed_allocation_leaves_out_of_memory) {
 #endif
 }
 
-TEST(bitmap_setters, pixel_addressing_is_bottom_up) {
+TEST(BitmapSetters, pixel_addressing_is_bottom_up) {
     BitmapImagePtr image(CreateBitmap(3, 2, 24));
     ASSERT_NE(image, nullptr);
     SetPixelRgb(image.get(), 1, 0, 0x11, 0x22, 0x33);
@@ -114,7 +114,7 @@ TEST(bitmap_setters, pixel_addressing_is_bottom_up) {
     EXPECT_EQ((Bytes{r, g, b}), (Bytes{0x11, 0x22, 0x33}));
 }
 
-TEST(bitmap_setters, rgb_on_32_bit_keeps_fourth_byte) {
+TEST(BitmapSetters, rgb_on_32_bit_keeps_fourth_byte) {
     BitmapImagePtr image(CreateBitmap(5, 1, 32));
     ASSERT_NE(image, nullptr);
     image->pixels[19] = 0x7F;
@@ -126,7 +126,7 @@ TEST(bitmap_setters, rgb_on_32_bit_keeps_fourth_byte) {
     EXPECT_EQ((Bytes{r, g, b}), (Bytes{1, 2, 3}));
 }
 
-TEST(bitmap_setters, index_and_palette_on_8_bit) {
+TEST(BitmapSetters, index_and_palette_on_8_bit) {
     BitmapImagePtr image(CreateBitmap(3, 2, 8));
     ASSERT_NE(image, nullptr);
     image->palette[1023] = 0x5A;
@@ -147,7 +147,7 @@ TEST(bitmap_setters, index_and_palette_on_8_bit) {
     EXPECT_EQ((Bytes{r, g, b}), (Bytes{0xA1, 0xB2, 0xC3}));
 }
 
-TEST(bitmap_setters, refused_calls_change_nothing) {
+TEST(BitmapSetters, refused_calls_change_nothing) {
     BitmapImagePtr rgb(CreateBitmap(3, 2, 24));
     BitmapImagePtr indexed(CreateBitmap(3, 2, 8));
     ASSERT_NE(rgb, nullptr);

@@ -28,7 +28,7 @@ BitmapImage* LoadThroughPipe(const Bytes& bytes) {
 
 }  // namespace
 
-TEST(bitmap_read_pipe, every_pixel_arrives_across_growing_blocks) {
+TEST(BitmapReadPipe, every_pixel_arrives_across_growing_blocks) {
     // 300 x 300 at 24 bits: 270000 pixel bytes, several times the first block.
     const Bytes bytes = Picture(300, 300, 270000);
     const BitmapImagePtr image(LoadThroughPipe(bytes));
@@ -37,14 +37,14 @@ TEST(bitmap_read_pipe, every_pixel_arrives_across_growing_blocks) {
     EXPECT_EQ(Bytes(image->pixels, image->pixels + image->imageSize), Bytes(bytes.begin() + 54, bytes.end()));
 }
 
-TEST(bitmap_read_pipe, stream_ending_before_the_pixels_is_invalid) {
+TEST(BitmapReadPipe, stream_ending_before_the_pixels_is_invalid) {
     EXPECT_EQ(BitmapImagePtr(LoadThroughPipe(Picture(300, 300, 150000))), nullptr);
     EXPECT_EQ(LastBitmapStatus(), BitmapInvalidFile);
 }
 
 // A 64-byte stream declaring 4 GiB of pixels once made the reader reserve all of it before reading a
 // byte. Under an address-space cap far below that, the load must still end as an invalid file.
-TEST(bitmap_read_pipe, huge_declared_size_is_never_reserved) {
+TEST(BitmapReadPipe, huge_declared_size_is_never_reserved) {
     if (!kAddressCapWorks) GTEST_SKIP() << "the sanitizer reserves address space of its own";
     Bytes bytes = BmpHeader({.width = 1, .height = 1, .imageSize = 0xFFFFFFFFu});
     bytes.insert(bytes.end(), 10, 0x5A);
@@ -54,7 +54,7 @@ TEST(bitmap_read_pipe, huge_declared_size_is_never_reserved) {
 
 // Picking a named pipe that nobody writes once froze the window for ever in the open. The load runs in
 // a child under a timer, so that a load that waits fails the test instead of hanging it.
-TEST(bitmap_read_pipe, pipe_without_a_writer_ends_at_once) {
+TEST(BitmapReadPipe, pipe_without_a_writer_ends_at_once) {
     ScratchDir dir;
     const std::string path = dir.file("silent");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);

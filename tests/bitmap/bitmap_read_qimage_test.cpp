@@ -28,7 +28,7 @@ QImage Gradient(int width, int height) {
 
 }  // namespace
 
-TEST(bitmap_read_qimage, twenty_four_bit_files_match) {
+TEST(BitmapReadQimage, twenty_four_bit_files_match) {
     ScratchDir dir;
     for (int width = 1; width <= 5; ++width) {
         const QImage picture = Gradient(width, 7);
@@ -38,7 +38,7 @@ TEST(bitmap_read_qimage, twenty_four_bit_files_match) {
     }
 }
 
-TEST(bitmap_read_qimage, eight_bit_files_with_a_full_colour_table_match) {
+TEST(BitmapReadQimage, eight_bit_files_with_a_full_colour_table_match) {
     ScratchDir dir;
     QImage picture(13, 6, QImage::Format_Indexed8);
     QList<QRgb> table;

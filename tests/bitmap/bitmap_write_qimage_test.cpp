@@ -19,7 +19,7 @@ std::uint8_t Channel(std::uint32_t x, std::uint32_t y, unsigned salt) {
 
 }  // namespace
 
-TEST(bitmap_write_qimage, written_files_decode_to_the_same_colours) {
+TEST(BitmapWriteQimage, written_files_decode_to_the_same_colours) {
     ScratchDir dir;
     for (const std::uint16_t depth : {8, 24, 32}) {
         SCOPED_TRACE(depth);

@@ -32,7 +32,7 @@ struct FullDevice {
 
 }  // namespace
 
-TEST(bitmap_write, golden_3x2_24_bit) {
+TEST(BitmapWrite, golden_3x2_24_bit) {
     BitmapImagePtr image(CreateBitmap(3, 2, 24));
     ASSERT_NE(image, nullptr);
     SetPixelRgb(image.get(), 1, 0, 0x11, 0x22, 0x33);
@@ -64,7 +64,7 @@ TEST(bitmap_write, golden_3x2_24_bit) {
     EXPECT_EQ(ReadFileBytes(dir.file("a.bmp")), expected);
 }
 
-TEST(bitmap_write, golden_1x1_8_bit) {
+TEST(BitmapWrite, golden_1x1_8_bit) {
     BitmapImagePtr image(CreateBitmap(1, 1, 8));
     ASSERT_NE(image, nullptr);
     SetPaletteColor(image.get(), 1, 0x10, 0x20, 0x30);
@@ -98,7 +98,7 @@ TEST(bitmap_write, golden_1x1_8_bit) {
     EXPECT_EQ(ReadFileBytes(dir.file("p.bmp")), Cat(Cat(header, palette), pixels));
 }
 
-TEST(bitmap_write, golden_5x1_32_bit) {
+TEST(BitmapWrite, golden_5x1_32_bit) {
     BitmapImagePtr image(CreateBitmap(5, 1, 32));
     ASSERT_NE(image, nullptr);
     image->pixels[19] = 0xEE;  // the fourth byte travels with the block
@@ -122,7 +122,7 @@ TEST(bitmap_write, golden_5x1_32_bit) {
     EXPECT_EQ(ReadFileBytes(dir.file("w.bmp")), expected);
 }
 
-TEST(bitmap_fields_write, little_endian_items_and_failures) {
+TEST(BitmapFieldsWrite, little_endian_items_and_failures) {
     VANDREL_POSIX_ONLY("/dev/full, a device that refuses every byte");
 #ifndef _WIN32
     ScratchDir dir;
@@ -150,7 +150,7 @@ TEST(bitmap_fields_write, little_endian_items_and_failures) {
 #endif
 }
 
-TEST(bitmap_write, header_written_as_held_not_recomputed) {
+TEST(BitmapWrite, header_written_as_held_not_recomputed) {
     BitmapImagePtr image(CreateBitmap(1, 1, 24));
     ASSERT_NE(image, nullptr);
     image->fileSize = 0xDEADBEEF;
@@ -170,7 +170,7 @@ TEST(bitmap_write, header_written_as_held_not_recomputed) {
     EXPECT_EQ(Bytes(file.begin() + 50, file.begin() + 54), (Bytes{0x44, 0x33, 0x22, 0x11}));
 }
 
-TEST(bitmap_write, refusals_and_what_they_leave_on_disk) {
+TEST(BitmapWrite, refusals_and_what_they_leave_on_disk) {
     VANDREL_POSIX_ONLY("/dev/full, a device that refuses every byte");
 #ifndef _WIN32
     ScratchDir dir;
@@ -241,7 +241,7 @@ void ExpectSameImage(const BitmapImage& a, const BitmapImage& b) {
 
 }  // namespace
 
-TEST(bitmap_write, created_images_read_back_unchanged) {
+TEST(BitmapWrite, created_images_read_back_unchanged) {
     ScratchDir dir;
     for (const std::uint16_t depth : {8, 24, 32}) {
         SCOPED_TRACE(depth);
@@ -264,7 +264,7 @@ TEST(bitmap_write, created_images_read_back_unchanged) {
 
 // Whatever dataOffset the record holds, the file is the header, the whole table and the rows back to
 // back, and its dataOffset says where the rows are; the record keeps its own value.
-TEST(bitmap_write, data_offset_of_the_record_never_moves_the_pixels) {
+TEST(BitmapWrite, data_offset_of_the_record_never_moves_the_pixels) {
     struct Row {
         std::uint16_t depth;
         std::uint32_t dataOffset;  // as the record holds it
@@ -304,7 +304,7 @@ TEST(bitmap_write, data_offset_of_the_record_never_moves_the_pixels) {
     }
 }
 
-TEST(bitmap_write, loaded_file_saves_back_identically_but_for_a_wrong_data_offset) {
+TEST(BitmapWrite, loaded_file_saves_back_identically_but_for_a_wrong_data_offset) {
     // A 2 x 2 24-bit file with odd but accepted header values: they must all survive, but for a
     // dataOffset past the end of the file, which the saved file replaces with where its pixels are.
     Bytes file;

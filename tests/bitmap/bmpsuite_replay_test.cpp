@@ -149,14 +149,14 @@ void ExerciseLoaded(const BitmapImage* image) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
     ASSERT_NE(sink, nullptr);
     const BitmapPicture picture(*image);
-    EXPECT_TRUE(WriteRawColourStream(picture, true, sink));
-    EXPECT_TRUE(WriteArrayText(picture, sink));
+    EXPECT_TRUE(WriteRawColourStream(picture, true, sink).Ok());
+    EXPECT_TRUE(WriteArrayText(picture, sink).Ok());
     std::fclose(sink);
 }
 
 }  // namespace
 
-TEST(bmpsuite, every_file_is_answered_safely) {
+TEST(BmpSuite, every_file_is_answered_safely) {
     const std::vector<std::string> names = SuiteFiles();
     ASSERT_GT(names.size(), 50u) << "suite folder looks empty: " << g_suite;
     for (const std::string& name : names) {
@@ -174,7 +174,7 @@ TEST(bmpsuite, every_file_is_answered_safely) {
 }
 
 // Files outside the 40-byte-header 8, 24 and 32-bit set are variants this reader does not take.
-TEST(bmpsuite, other_variants_are_refused) {
+TEST(BmpSuite, other_variants_are_refused) {
     for (const std::string& name : SuiteFiles()) {
         const Header header = ReadRawHeader(g_suite / name);
         if (FortyByteHeaderOfOurDepths(header)) continue;
@@ -185,7 +185,7 @@ TEST(bmpsuite, other_variants_are_refused) {
     }
 }
 
-TEST(bmpsuite, forty_byte_header_files_have_their_expected_outcome) {
+TEST(BmpSuite, forty_byte_header_files_have_their_expected_outcome) {
     std::printf("| file | bpp | outcome | pixels against QImage | why |\n|---|---|---|---|---|\n");
     int covered = 0;
     for (const std::string& name : SuiteFiles()) {

@@ -22,7 +22,7 @@ std::string Numbers(const Bytes& bytes) {
 
 }  // namespace
 
-TEST(cli_layouts, golden_bytes_of_every_layout_and_wiring_in_both_formats) {
+TEST(CliLayouts, golden_bytes_of_every_layout_and_wiring_in_both_formats) {
     ScratchDir dir;
     const std::string picture = dir.file("two.bmp");
     WriteFileBytes(picture, PictureFile(2, 1, kTwoPixels));
@@ -37,6 +37,7 @@ TEST(cli_layouts, golden_bytes_of_every_layout_and_wiring_in_both_formats) {
         {"--layout rgb565 --bgr", {0x33, 0x39, 0x87, 0xE0}},
         {"--layout rgb565-le", {0x26, 0xCB, 0xF0, 0x07}},
         {"--bgr --layout rgb565-le", {0x39, 0x33, 0xE0, 0x87}},
+        {"--layout rgb888 --bgr", {51, 102, 201, 131, 255, 7}},
     };
     const Bytes prefix{0, 1, 0, 2};
     for (const auto& [options, pixels] : cases) {
@@ -53,7 +54,7 @@ TEST(cli_layouts, golden_bytes_of_every_layout_and_wiring_in_both_formats) {
     }
 }
 
-TEST(cli_layouts, sixteen_bit_text_breaks_after_twelve_numbers_under_its_own_name) {
+TEST(CliLayouts, sixteen_bit_text_breaks_after_twelve_numbers_under_its_own_name) {
     ScratchDir dir;
     const std::string picture = dir.file("seven.bmp");
     WriteFileBytes(picture, PictureFile(7, 1, std::vector<Colour>(7, kTwoPixels[0])));
@@ -64,7 +65,7 @@ TEST(cli_layouts, sixteen_bit_text_breaks_after_twelve_numbers_under_its_own_nam
               ",38,203 };\n");
 }
 
-TEST(cli_layouts, preview_shows_the_layouts_levels) {
+TEST(CliLayouts, preview_shows_the_layouts_levels) {
     ScratchDir dir;
     const std::string picture = dir.file("two.bmp");
     WriteFileBytes(picture, PictureFile(2, 1, kTwoPixels));

@@ -11,7 +11,7 @@ namespace {
 CommandLine Parse(std::vector<std::string> arguments) { return ParseCommandLine(arguments); }
 }  // namespace
 
-TEST(cli_options, defaults_are_the_raw_stream_with_size_beside_the_picture) {
+TEST(CliOptions, defaults_are_the_raw_stream_with_size_beside_the_picture) {
     const CommandLine line = Parse({"a.bmp", "b.bmp"});
     EXPECT_EQ(line.action, CommandLineAction::Convert);
     EXPECT_EQ(line.settings.output.format, OutputFormat::RawColourStream);
@@ -21,14 +21,14 @@ TEST(cli_options, defaults_are_the_raw_stream_with_size_beside_the_picture) {
     EXPECT_EQ(line.inputs, (std::vector<std::string>{"a.bmp", "b.bmp"}));
 }
 
-TEST(cli_options, format_and_prefix_switches_anywhere_on_the_line) {
+TEST(CliOptions, format_and_prefix_switches_anywhere_on_the_line) {
     const CommandLine line = Parse({"a.bmp", "--no-size", "--header"});
     EXPECT_EQ(line.settings.output.format, OutputFormat::ArrayText);
     EXPECT_FALSE(line.settings.output.sizePrefix);
     EXPECT_EQ(line.inputs, (std::vector<std::string>{"a.bmp"}));
 }
 
-TEST(cli_options, every_spelling_of_a_path_option) {
+TEST(CliOptions, every_spelling_of_a_path_option) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{{"-o", "out.bmc", "a.bmp"},
                                                                        {"-oout.bmc", "a.bmp"},
                                                                        {"--output", "out.bmc", "a.bmp"},
@@ -45,7 +45,7 @@ TEST(cli_options, every_spelling_of_a_path_option) {
     EXPECT_EQ(Parse({"-"}).inputs, (std::vector<std::string>{"-"}));
 }
 
-TEST(cli_options, background_and_memory_limit_for_decoded_pictures) {
+TEST(CliOptions, background_and_memory_limit_for_decoded_pictures) {
     EXPECT_EQ(Parse({"a.bmp"}).settings.decoding.background, (RgbColour{0, 0, 0}));
     EXPECT_EQ(Parse({"a.bmp"}).settings.decoding.memoryLimitMiB, 1024u);
     const CommandLine line = Parse({"--background", "FF80a0", "--max-memory=1048576", "a.bmp"});
@@ -54,14 +54,14 @@ TEST(cli_options, background_and_memory_limit_for_decoded_pictures) {
     EXPECT_EQ(line.settings.decoding.memoryLimitMiB, 1048576u);
 }
 
-TEST(cli_options, double_dash_ends_the_options) {
+TEST(CliOptions, double_dash_ends_the_options) {
     const CommandLine line = Parse({"--", "--header", "-o"});
     EXPECT_EQ(line.action, CommandLineAction::Convert);
     EXPECT_EQ(line.settings.output.format, OutputFormat::RawColourStream);
     EXPECT_EQ(line.inputs, (std::vector<std::string>{"--header", "-o"}));
 }
 
-TEST(cli_options, usage_errors_say_what_is_wrong) {
+TEST(CliOptions, usage_errors_say_what_is_wrong) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {{"--bogus", "a.bmp"}, "unknown option '--bogus'"},
         {{"-x", "a.bmp"}, "unknown option '-x'"},
@@ -92,13 +92,13 @@ TEST(cli_options, usage_errors_say_what_is_wrong) {
     }
 }
 
-TEST(cli_options, help_and_version_need_no_picture) {
+TEST(CliOptions, help_and_version_need_no_picture) {
     EXPECT_EQ(Parse({"--help"}).action, CommandLineAction::ShowHelp);
     EXPECT_EQ(Parse({"a.bmp", "b.bmp", "-o", "x", "-h"}).action, CommandLineAction::ShowHelp);
     EXPECT_EQ(Parse({"--version"}).action, CommandLineAction::ShowVersion);
 }
 
-TEST(cli_options, display_options_in_every_spelling) {
+TEST(CliOptions, display_options_in_every_spelling) {
     const CommandLine line = Parse({"--layout", "rgb565-le", "--bgr", "--dither", "--name=logo_2", "a.bmp"});
     ASSERT_EQ(line.action, CommandLineAction::Convert) << line.usageError;
     EXPECT_EQ(line.settings.output.layout, PixelLayout::Rgb565Le);
@@ -114,7 +114,7 @@ TEST(cli_options, display_options_in_every_spelling) {
     EXPECT_EQ(plain.arrayName, "pic");
 }
 
-TEST(cli_options, array_names_must_be_c_identifiers) {
+TEST(CliOptions, array_names_must_be_c_identifiers) {
     for (const std::string name : {"_", "a", "Logo", "_pic9", "int8", "Bool"})
         EXPECT_EQ(Parse({"--name", name, "a.bmp"}).settings.output.arrayName, name) << name;
     const std::string digits = "; a C identifier starts with a letter or '_'";
@@ -142,7 +142,7 @@ TEST(cli_options, array_names_must_be_c_identifiers) {
     EXPECT_EQ(Parse({"a.bmp", "--layout"}).usageError, "option '--layout' needs a layout: " + layouts);
 }
 
-TEST(cli_options, fitting_turning_and_firmware_options_set_their_fields) {
+TEST(CliOptions, fitting_turning_and_firmware_options_set_their_fields) {
     const CommandLine line = Parse({"--size", "320x240", "--fit=cover", "--filter", "nearest", "--rotate", "270",
                                     "--flip=vertical", "--ignore-orientation", "--header", "--c-style", "stdint",
                                     "--c-attribute", "PROGMEM", "--compress=rle", "a.bmp"});
@@ -172,14 +172,14 @@ TEST(cli_options, fitting_turning_and_firmware_options_set_their_fields) {
             attribute);
 }
 
-TEST(cli_options, decode_reads_one_output_into_the_picture_named_by_o) {
+TEST(CliOptions, decode_reads_one_output_into_the_picture_named_by_o) {
     const CommandLine line = Parse({"--decode", "logo.bmc", "-o", "seen.bmp"});
     EXPECT_EQ(line.action, CommandLineAction::ReadBack);
     EXPECT_EQ(line.inputs, (std::vector<std::string>{"logo.bmc"}));
     EXPECT_EQ(line.settings.outputPath, "seen.bmp");
 }
 
-TEST(cli_options, wrong_values_and_combinations_of_the_new_options) {
+TEST(CliOptions, wrong_values_and_combinations_of_the_new_options) {
     const std::string size =
         "option '--size' needs WxH, each side from 1 to 65535 and at most one left out "
         "(320x240, 320x, x240), not '";
@@ -231,7 +231,7 @@ TEST(cli_options, wrong_values_and_combinations_of_the_new_options) {
 }
 
 // The README shows the option list of --help; both come from the option table only if they agree.
-TEST(cli_options, readme_lists_the_options_as_help_does) {
+TEST(CliOptions, readme_lists_the_options_as_help_does) {
     std::ifstream file(VANDREL_README);
     ASSERT_TRUE(file) << VANDREL_README;
     const std::string readme{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

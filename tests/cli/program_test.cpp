@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "cli/run_command_line.h"
@@ -138,6 +140,54 @@ TEST_F(CliProgram, batch_never_replaces_its_own_earlier_output) {
     }
 }
 
+// Each stdint header's array is named after its output file, so that headers of one call can be
+// included together; the window's style keeps its one name. Each row: the arguments (pictures made
+// beforehand), the header read back and the name its array and guard must carry.
+TEST_F(CliProgram, stdint_headers_are_named_after_their_output_files) {
+    fs::create_directory(dir.path() / "out");
+    for (const char* name : {"a.bmp", "b.bmp", "2-icon.bmp", "int.bmp", "my logo.bmp", "pics\\x.bmp"}) Picture(name);
+    struct Row {
+        std::string arguments;
+        std::string header;
+        std::string name;  // of the array; the guard is it upper-cased
+    };
+    const Row rows[] = {
+        {"--c-style stdint a.bmp b.bmp", "a.h", "a"},
+        {"--c-style stdint a.bmp b.bmp", "b.h", "b"},
+        {"--c-style stdint 2-icon.bmp", "2-icon.h", "_2_icon"},
+        {"--c-style stdint int.bmp", "int.h", "int_"},
+        {"--c-style stdint 'my logo.bmp'", "my logo.h", "my_logo"},
+        {"--c-style stdint 'pics\\x.bmp'", "x.h", "x"},
+        {"--c-style stdint -o out/sprite.h a.bmp", "out/sprite.h", "sprite"},
+        {"--c-style stdint --name logo -o out/sprite.h a.bmp", "out/sprite.h", "logo"},
+        {"a.bmp b.bmp", "b.h", "pic"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        const ProgramRun run = RunProgram(dir, "--header " + row.arguments, "cd '" + dir.path().string() + "' &&");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string text = ReadText(dir.file(row.header));
+        const bool window = row.name == "pic";
+        EXPECT_NE(text.find((window ? "const unsigned char " : "uint8_t ") + row.name + "[]"), std::string::npos)
+            << text.substr(0, 120);
+        std::string guard = row.name + "_H";
+        std::transform(guard.begin(), guard.end(), guard.begin(), [](char c) { return std::toupper(c); });
+        if (!window) {
+            EXPECT_NE(text.find("#ifndef " + guard + "\n"), std::string::npos) << text.substr(0, 120);
+        }
+    }
+    // Two pictures whose arrays would share a name (or a guard): the later one fails naming both.
+    fs::create_directory(dir.path() / "one");
+    fs::create_directory(dir.path() / "two");
+    const std::string first = Picture("one/logo.bmp"), second = Picture("two/LOGO.bmp");
+    const ProgramRun clash = RunProgram(dir, "--header --c-style stdint " + Quoted(first) + " " + Quoted(second));
+    EXPECT_EQ(clash.exitCode, 1);
+    EXPECT_EQ(clash.err, "vandrel-convert: " + second + ": its array LOGO would clash with the array logo of " + first +
+                             "; convert it in a call of its own, with --name\n");
+    EXPECT_TRUE(Exists("one/logo.h"));
+    EXPECT_FALSE(Exists("two/LOGO.h"));
+}
+
 TEST_F(CliProgram, full_device_as_output_is_reported_and_left_alone) {
     const std::string picture = Picture("white.bmp");
     fs::create_symlink("/dev/full", dir.path() / "white.bmc");
@@ -174,6 +224,8 @@ TEST_F(CliProgram, usage_errors_exit_2_and_convert_nothing) {
         {"--frobnicate " + Quoted(picture), "unknown option '--frobnicate'"},
         {Quoted(picture) + " -o", "option '-o' needs a path"},
         {"--header", "no picture given"},
+        {"--header --name logo " + Quoted(picture) + " " + Quoted(other),
+         "--name names one array, but 2 pictures were given"},
         {"--header --name 2logo " + Quoted(picture),
          "the array name '2logo' starts with a digit; a C identifier starts with a letter or '_'"},
     };

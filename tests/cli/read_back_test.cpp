@@ -25,7 +25,7 @@ Bytes SamplePicture() {
     return PictureFile(13, 7, colours);
 }
 
-TEST(cli_read_back, shows_what_the_preview_shows) {
+TEST(CliReadBack, shows_what_the_preview_shows) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
     WriteFileBytes(picture, SamplePicture());
@@ -49,15 +49,16 @@ TEST(cli_read_back, shows_what_the_preview_shows) {
 
 // A compressed stream states its layout and wiring: turning it back for a panel mounted turned needs
 // only the turn, whatever layout the command line would default to.
-TEST(cli_read_back, compressed_streams_turn_back_in_their_own_layout) {
+TEST(CliReadBack, compressed_streams_turn_back_in_their_own_layout) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
     WriteFileBytes(picture, SamplePicture());
     const std::string here = "cd '" + dir.path().string() + "' &&";
-    for (const char* layout : {"rgb666-high", "rgb565", "rgb565-le"})
+    for (const LayoutDescription& row : kPixelLayouts) {
+        if (row.layout == PixelLayout::Rgb666) continue;  // the default, which would hide a wrong one
         for (const char* wiring : {"", " --bgr"})
             for (const char* format : {" --compress rle", " --header --c-style stdint --compress rle"}) {
-                const std::string options = std::string("--layout ") + layout + wiring + format + " --rotate 90";
+                const std::string options = "--layout " + std::string(row.name) + wiring + format + " --rotate 90";
                 SCOPED_TRACE(options);
                 const ProgramRun convert =
                     RunProgram(dir, options + " --preview preview.bmp -o out '" + picture + "'", here);
@@ -66,9 +67,10 @@ TEST(cli_read_back, compressed_streams_turn_back_in_their_own_layout) {
                 ASSERT_EQ(back.exitCode, 0) << back.err;
                 EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp")));
             }
+    }
 }
 
-TEST(cli_read_back, what_it_cannot_read_is_one_line_and_exit_1) {
+TEST(CliReadBack, what_it_cannot_read_is_one_line_and_exit_1) {
     const struct {
         const char* name;
         std::string bytes;

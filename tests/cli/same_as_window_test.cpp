@@ -38,7 +38,7 @@ std::vector<Colour> Varied(std::uint32_t count) {
 
 }  // namespace
 
-TEST(cli_same_as_window, every_format_and_option_for_two_picture_shapes) {
+TEST(CliSameAsWindow, every_format_and_option_for_two_picture_shapes) {
     ScratchDir dir;
     // 7 x 5: rows with fill bytes and a pixel count that is not a multiple of six; 6 x 2: one that is.
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes{{7, 5}, {6, 2}};
@@ -58,7 +58,7 @@ TEST(cli_same_as_window, every_format_and_option_for_two_picture_shapes) {
     }
 }
 
-TEST(cli_same_as_window, golden_bytes_of_a_white_pixel) {
+TEST(CliSameAsWindow, golden_bytes_of_a_white_pixel) {
     ScratchDir dir;
     const std::string picture = dir.file("white.bmp");
     WriteFileBytes(picture, PictureFile(1, 1, {{255, 255, 255}}));

@@ -27,7 +27,7 @@ ConversionRequest RequestFor(const std::string& picture, const std::string& outp
 
 }  // namespace
 
-TEST(conversion, output_placement) {
+TEST(Conversion, output_placement) {
     ConversionRequest request;
     request.picturePath = "pics/logo.bmp";
     EXPECT_EQ(OutputPathFor(request), "logo.bmc");
@@ -38,7 +38,7 @@ TEST(conversion, output_placement) {
     EXPECT_EQ(OutputPathFor(request), "");
 }
 
-TEST(conversion, failed_write_takes_back_the_file_the_name_leads_to_and_nothing_else) {
+TEST(Conversion, failed_write_takes_back_the_file_the_name_leads_to_and_nothing_else) {
     VANDREL_POSIX_ONLY("a child's file-size limit, /dev/full and symbolic links");
 #ifndef _WIN32
     ScratchDir dir;
@@ -71,7 +71,7 @@ TEST(conversion, failed_write_takes_back_the_file_the_name_leads_to_and_nothing_
 #endif
 }
 
-TEST(conversion, a_pipe_without_a_reader_is_refused_at_once) {
+TEST(Conversion, a_pipe_without_a_reader_is_refused_at_once) {
     VANDREL_POSIX_ONLY("named pipes (FIFOs) and a child's alarm");
 #ifndef _WIN32
     ScratchDir dir;
@@ -100,7 +100,7 @@ TEST(conversion, a_pipe_without_a_reader_is_refused_at_once) {
 #endif
 }
 
-TEST(conversion, a_failed_preview_takes_the_output_back_too) {
+TEST(Conversion, a_failed_preview_takes_the_output_back_too) {
     ScratchDir dir;
     const std::string picture = dir.file("in.bmp");
     WriteFileBytes(picture, PictureFile(1, 1, {{1, 2, 3}}));
@@ -112,7 +112,7 @@ TEST(conversion, a_failed_preview_takes_the_output_back_too) {
     EXPECT_FALSE(fs::exists(dir.file("out.bmc")));
 }
 
-TEST(conversion, turned_output_and_the_preview_turned_back) {
+TEST(Conversion, turned_output_and_the_preview_turned_back) {
     ScratchDir dir;
     const std::string picture = dir.file("in.bmp");
     // 3 x 2, top row 0 4 8, bottom row 12 16 20 (grey, each a whole 6-bit level).
@@ -139,7 +139,7 @@ TEST(conversion, turned_output_and_the_preview_turned_back) {
     }
 }
 
-TEST(conversion, a_fitted_picture_over_the_memory_limit_leaves_nothing_behind) {
+TEST(Conversion, a_fitted_picture_over_the_memory_limit_leaves_nothing_behind) {
     ScratchDir dir;
     const std::string picture = dir.file("in.bmp");
     WriteFileBytes(picture, PictureFile(4, 4, std::vector<Colour>(16, Colour{1, 2, 3})));

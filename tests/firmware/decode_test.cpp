@@ -59,7 +59,7 @@ struct GoldenCase {
     Bytes pixels;  // the rows' bytes, top row first
 };
 
-TEST(Decode, GivesTheRowsOfEveryOperation) {
+TEST(Decode, gives_the_rows_of_every_operation) {
     // clang-format off
     const GoldenCase cases[] = {
         // 4 x 3, rgb565: red red red blue / the same again / green white red blue.
@@ -102,7 +102,7 @@ std::size_t ReadSome(void* context, std::uint8_t* buffer, std::size_t count) {
     return n;
 }
 
-TEST(Decode, ReaderGivesTheSameRowsAsMemory) {
+TEST(Decode, reader_gives_the_same_rows_as_memory) {
     const Bytes stream =
         Stream(0, 1, 3, 4, {0x81, 0, 0, 63, 0x00, 63, 0, 0, 0xFF, 0x03, 0x01, 0, 63, 0, 63, 63, 63, 0xFF, 0x01});
     Feed feed{&stream};
@@ -122,13 +122,13 @@ struct RefusedCase {
     int rowCode;  // the first failing row's, when the open succeeds
 };
 
-TEST(Decode, AnswersACodeForWhatItCannotShow) {
+TEST(Decode, answers_a_code_for_what_it_cannot_show) {
     const RefusedCase cases[] = {
         {"empty", {}, VANDREL_DECODE_E_CUT, 0},
         {"header cut", {'V', 'R', 'L', 'E', 1, 0}, VANDREL_DECODE_E_CUT, 0},
         {"other magic", {'V', 'R', 'L', 'F', 1, 0, 0, 0, 1, 0, 1, 0x00, 1, 2, 3}, VANDREL_DECODE_E_MAGIC, 0},
         {"later version", {'V', 'R', 'L', 'E', 2, 0, 0, 0, 1, 0, 1}, VANDREL_DECODE_E_VERSION, 0},
-        {"unknown layout", Stream(4, 0, 1, 1, {0x00, 1, 2}), VANDREL_DECODE_E_LAYOUT, 0},
+        {"unknown layout", Stream(VANDREL_LAYOUT_COUNT, 0, 1, 1, {0x00, 1, 2}), VANDREL_DECODE_E_LAYOUT, 0},
         {"unknown wiring", Stream(0, 2, 1, 1, {0x00, 1, 2, 3}), VANDREL_DECODE_E_LAYOUT, 0},
         {"no operations", Stream(0, 0, 1, 1, {}), 0, VANDREL_DECODE_E_CUT},
         {"literal cut in a pixel", Stream(0, 0, 1, 2, {0x01, 1, 2, 3, 4}), 0, VANDREL_DECODE_E_CUT},

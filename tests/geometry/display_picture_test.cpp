@@ -46,7 +46,7 @@ struct ScaleCase {
     const char* name;
     std::uint32_t width;
     Greys greys;
-    ScaleTarget target;
+    FitPlan plan;  // width, height, scaledWidth, scaledHeight, left, top
     Greys expected;
 };
 
@@ -54,33 +54,33 @@ struct ScaleCase {
 // 0.5 -> 187.5, 0.25 -> 137.0, 0.75 -> 224.6.
 const ScaleCase kSmoothCases[] = {
     // (1 + 0.2159) / 2 = 0.6079 -> 204.6
-    {"two_to_one", 2, {255, 128}, {1, 1, 0, 0, 1, 1}, {205}},
+    {"two_to_one", 2, {255, 128}, {1, 1, 1, 1, 0, 0}, {205}},
     // footprints of 1.5 pixels: (0 + 1 x 0.5) / 1.5 -> 156.2 and (0.5 + 0.1274) / 1.5 -> 173.1
-    {"three_to_two_partial", 3, {0, 255, 100}, {2, 1, 0, 0, 2, 1}, {156, 173}},
+    {"three_to_two_partial", 3, {0, 255, 100}, {2, 1, 2, 1, 0, 0}, {156, 173}},
     // centres at -0.25, 0.25, 0.75, 1.25: clamped, a quarter, three quarters, clamped
-    {"enlarged", 2, {0, 255}, {4, 1, 0, 0, 4, 1}, {0, 137, 225, 255}},
-    {"enlarged_down", 1, {0, 255}, {1, 4, 0, 0, 1, 4}, {0, 137, 225, 255}},
+    {"enlarged", 2, {0, 255}, {4, 1, 4, 1, 0, 0}, {0, 137, 225, 255}},
+    {"enlarged_down", 1, {0, 255}, {1, 4, 1, 4, 0, 0}, {0, 137, 225, 255}},
     {"checkerboard_halved",
      4,
      {0, 255, 0, 255, 255, 0, 255, 0, 0, 255, 0, 255, 255, 0, 255, 0},
-     {2, 2, 0, 0, 2, 2},
+     {2, 2, 2, 2, 0, 0},
      {188, 188, 188, 188}},
     // only the part asked for is made: the right half of the enlargement, its bottom row
-    {"visible_part", 2, {0, 255, 0, 255}, {4, 1, 2, 0, 2, 1}, {225, 255}},
+    {"visible_part", 2, {0, 255, 0, 255}, {2, 1, 4, 1, -2, 0}, {225, 255}},
 };
 
 const ScaleCase kNearestCases[] = {
     // (2i + 1) x 2 / 6: 0, 0, 0, 1, 1, 1
-    {"repeated_three_times", 2, {10, 20}, {6, 1, 0, 0, 6, 1}, {10, 10, 10, 20, 20, 20}},
+    {"repeated_three_times", 2, {10, 20}, {6, 1, 6, 1, 0, 0}, {10, 10, 10, 20, 20, 20}},
     // (2i + 1) x 3 / 4: 0, 2
-    {"three_to_two", 3, {10, 20, 30}, {2, 1, 0, 0, 2, 1}, {10, 30}},
-    {"rows_repeated", 1, {10, 20}, {1, 4, 0, 0, 1, 4}, {10, 10, 20, 20}},
+    {"three_to_two", 3, {10, 20, 30}, {2, 1, 2, 1, 0, 0}, {10, 30}},
+    {"rows_repeated", 1, {10, 20}, {1, 4, 1, 4, 0, 0}, {10, 10, 20, 20}},
 };
 
 TEST(Scaling, smooth_gives_the_hand_worked_greys) {
     for (const ScaleCase& row : kSmoothCases) {
         const GreyPicture source(row.width, row.greys);
-        const auto scaled = MakeSmoothScaled(source, row.target);
+        const auto scaled = MakeSmoothScaled(source, row.plan);
         ASSERT_NE(scaled, nullptr) << row.name;
         EXPECT_EQ(GreysOf(*scaled), row.expected) << row.name;
     }
@@ -89,7 +89,7 @@ TEST(Scaling, smooth_gives_the_hand_worked_greys) {
 TEST(Scaling, nearest_repeats_source_pixels) {
     for (const ScaleCase& row : kNearestCases) {
         const GreyPicture source(row.width, row.greys);
-        const auto scaled = MakeNearestScaled(source, row.target);
+        const auto scaled = MakeNearestScaled(source, row.plan);
         ASSERT_NE(scaled, nullptr) << row.name;
         EXPECT_EQ(GreysOf(*scaled), row.expected) << row.name;
     }
@@ -99,7 +99,7 @@ TEST(Scaling, every_grey_survives_an_unchanged_axis) {
     Greys ramp;
     for (int grey = 0; grey < 256; ++grey) ramp.push_back(grey);
     const GreyPicture source(256, ramp);
-    const auto scaled = MakeSmoothScaled(source, {256, 2, 0, 0, 256, 2});
+    const auto scaled = MakeSmoothScaled(source, {256, 2, 256, 2, 0, 0});
     ASSERT_NE(scaled, nullptr);
     Greys twice = ramp;
     twice.insert(twice.end(), ramp.begin(), ramp.end());

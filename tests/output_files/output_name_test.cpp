@@ -1,9 +1,9 @@
-// The output naming rule, by this build's folder separators.
+// The output naming rule, the same on every platform, and the folder beside the picture.
 #include <gtest/gtest.h>
 
 #include "output_files/output_name.h"
 
-TEST(output_name, cuts_three_characters_and_appends_the_extension) {
+TEST(OutputName, cuts_three_characters_and_appends_the_extension) {
     EXPECT_EQ(FormOutputName("logo.bmp", "bmc"), "logo.bmc");
     EXPECT_EQ(FormOutputName("pic.bmp", "h"), "pic.h");
     EXPECT_EQ(FormOutputName("LOGO.BMP", "bmc"), "LOGO.bmc");
@@ -15,27 +15,37 @@ TEST(output_name, cuts_three_characters_and_appends_the_extension) {
     EXPECT_EQ(FormOutputName("", "h"), "h");
 }
 
-TEST(output_name, long_paths_are_not_cut) {
+TEST(OutputName, long_paths_are_not_cut) {
     const std::string folder(300, 'f');
     const std::string name(120, 'n');
     EXPECT_EQ(FormOutputName("/" + folder + "/" + name + ".bmp", "h"), name + ".h");
 }
 
+// The backslash, the colon and the slash end the folder on every platform, for names alike everywhere.
+TEST(OutputName, backslash_colon_and_slash_end_the_folder_everywhere) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"C:\\pics\\logo.bmp", "logo.bmc"},
+        {"C:\\pics\\LOGO.BMP", "LOGO.bmc"},
+        {"C:\\pics\\image.jpeg", "image.jbmc"},
+        {"D:photo.bmp", "photo.bmc"},
+        {"pics\\logo.bmp", "logo.bmc"},
+        {"C:/pics/abc", "bmc"},
+        {"/home/me/pics/logo.bmp", "logo.bmc"},
+        {"/tmp/C:\\pics\\logo.bmp", "logo.bmc"},
+        {"/tmp/a:b.bmp", "b.bmc"},
+        {"pics\\", "bmc"},
+    };
+    for (const auto& [path, name] : rows) EXPECT_EQ(FormOutputName(path, "bmc"), name) << path;
+}
+
+// The folder an output beside its picture goes to is the one the file system sees.
+TEST(OutputName, the_picture_folder_is_the_file_systems) {
 #ifdef _WIN32
-TEST(output_name, windows_paths_lose_folder_and_drive) {
-    EXPECT_EQ(FormOutputName("C:\\pics\\logo.bmp", "bmc"), "logo.bmc");
-    EXPECT_EQ(FormOutputName("C:\\pics\\LOGO.BMP", "bmc"), "LOGO.bmc");
-    EXPECT_EQ(FormOutputName("C:\\pics\\image.jpeg", "bmc"), "image.jbmc");
-    EXPECT_EQ(FormOutputName("D:photo.bmp", "bmc"), "photo.bmc");
-    EXPECT_EQ(FormOutputName("C:/pics/abc", "h"), "h");
-}
+    const std::pair<const char*, const char*> rows[] = {
+        {"C:\\pics\\logo.bmp", "C:\\pics\\"}, {"D:photo.bmp", "D:"}, {"pics/logo.bmp", "pics/"}, {"logo.bmp", ""}};
 #else
-TEST(output_name, posix_paths_lose_their_folder_only) {
-    EXPECT_EQ(FormOutputName("/home/me/pics/logo.bmp", "bmc"), "logo.bmc");
-    EXPECT_EQ(FormOutputName("/pics/image.jpeg", "bmc"), "image.jbmc");
-    EXPECT_EQ(FormOutputName("/pics/abc", "h"), "h");
-    // Backslashes and colons are ordinary name characters here.
-    EXPECT_EQ(FormOutputName("/tmp/C:\\pics\\logo.bmp", "bmc"), "C:\\pics\\logo.bmc");
-    EXPECT_EQ(FormOutputName("D:photo.bmp", "bmc"), "D:photo.bmc");
-}
+    const std::pair<const char*, const char*> rows[] = {
+        {"/home/me/pics\\logo.bmp", "/home/me/"}, {"D:photo.bmp", ""}, {"pics/logo.bmp", "pics/"}, {"logo.bmp", ""}};
 #endif
+    for (const auto& [path, folder] : rows) EXPECT_EQ(PictureFolder(path), folder) << path;
+}

@@ -67,7 +67,11 @@ sed -n '/^OPTIONS$/,/^[A-Z]/{/^ \{7\}[^ ]/p}' "$work/vandrel-convert.txt" >"$wor
 sed -E 's/^ *(-[a-z], )?(--[a-z-]+).*/\2/' "$work/headings" | sort >"$work/page-options"
 "$work/root/usr/bin/vandrel-convert" --help | sed -nE 's/^  (-[a-z], )?(--[a-z-]+).*/\2/p' | sort >"$work/help-options"
 diff "$work/help-options" "$work/page-options" >&2 || fail "vandrel-convert(1) and --help list other options"
-for layout in rgb666 rgb666-high rgb565 rgb565-le; do
+# The layouts as --help lists them under --layout, each indented to the words' column.
+layouts=$("$work/root/usr/bin/vandrel-convert" --help | sed -n '/^  --layout /,/^  --[a-z]/p' |
+  sed -nE 's/^ {26}([a-z0-9-]+) {2,}.*/\1/p')
+[ -n "$layouts" ] || fail "--help lists no layouts under --layout"
+for layout in $layouts; do
   grep -qE "^ {14}$layout {2,}[a-z]" "$work/vandrel-convert.txt" || fail "--layout's $layout is not listed in the page"
 done
 echo "deb_package_test: passed"

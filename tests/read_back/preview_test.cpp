@@ -26,7 +26,7 @@ const std::vector<Rgb> kShown{{255, 130, 0}, {4, 0, 255}, {251, 4, 8}, {0, 0, 65
 
 }  // namespace
 
-TEST(preview, channels_go_through_six_bits_and_back) {
+TEST(Preview, channels_go_through_six_bits_and_back) {
     EXPECT_EQ(PreviewChannel(255), 255);
     EXPECT_EQ(PreviewChannel(128), 130);
     EXPECT_EQ(PreviewChannel(3), 0);
@@ -34,7 +34,7 @@ TEST(preview, channels_go_through_six_bits_and_back) {
     EXPECT_EQ(PreviewChannel(252), 255);
 }
 
-TEST(preview, saved_preview_shows_every_pixel_as_the_display_does) {
+TEST(Preview, saved_preview_shows_every_pixel_as_the_display_does) {
     ScratchDir dir;
     const BitmapImagePtr picture(LoadPicture(dir.file("in.bmp"), 3, 2, kColours));
     ASSERT_NE(picture, nullptr);
@@ -48,7 +48,7 @@ TEST(preview, saved_preview_shows_every_pixel_as_the_display_does) {
     for (std::uint32_t i = 0; i < 6; ++i) EXPECT_EQ(PixelAt(preview.get(), i % 3, i / 3), kShown[i]) << "pixel " << i;
 }
 
-TEST(preview, a_preview_that_cannot_be_saved_leaves_no_file) {
+TEST(Preview, a_preview_that_cannot_be_saved_leaves_no_file) {
     ScratchDir dir;
     const BitmapImagePtr picture(LoadPicture(dir.file("in.bmp"), 3, 2, kColours));
     ASSERT_NE(picture, nullptr);
@@ -59,7 +59,7 @@ TEST(preview, a_preview_that_cannot_be_saved_leaves_no_file) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
-TEST(preview, every_layout_shows_its_own_levels) {
+TEST(Preview, every_layout_shows_its_own_levels) {
     ScratchDir dir;
     const BitmapImagePtr picture(LoadPicture(dir.file("in.bmp"), 3, 2, kColours));
     ASSERT_NE(picture, nullptr);

@@ -28,7 +28,7 @@ std::vector<std::uint8_t> ShownRgb(const BitmapImage* image) {
     return rgb;
 }
 
-TEST(ReadBack, ArrayTextOfEitherStyle) {
+TEST(ReadBack, array_text_of_either_style) {
     const TextCase cases[] = {
         // 6-bit 63, 32, 0 show as 255, 130, 0; 1, 2, 3 as 4, 8, 12.
         {"window style",

@@ -10,7 +10,7 @@
 #include "early_end.h"
 #include "test_files.h"
 
-TEST(early_end, files_past_2_gib_are_measured_in_64_bits) {
+TEST(EarlyEnd, files_past_2_gib_are_measured_in_64_bits) {
     // 32768 x 32768 at 24 bits: 3 GiB of pixels after the 54 header bytes.
     const Bytes whole = BmpHeader({.width = 32768, .height = 32768, .imageSize = 0xC0000000u});
     // Run-length pixels from 2.25 GiB on, in a file that stops before their end-of-picture mark.

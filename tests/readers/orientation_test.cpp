@@ -2,27 +2,16 @@
 // WebP's EXIF chunk (through Qt), each of the eight tags on a 3 x 2 picture, pixels worked out by hand.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <QBuffer>
 #include <QImage>
 
 #include <string>
 
+#include "png_file.h"
 #include "readers/png_bmp_readers.h"
 #include "test_files.h"
 
 namespace {
-
-Bytes Join(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes BigEndian(std::uint32_t value) {
-    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
-}
 
 // The stored picture, 3 x 2: pixel n (0 to 5, row by row) is red 40n + 10, green 40n + 11, blue 40n + 12.
 constexpr int kWidth = 3, kHeight = 2;
@@ -36,29 +25,11 @@ Bytes Exif(std::uint8_t tag) {
     return {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, tag, 0, 0, 0, 0, 0, 0, 0};
 }
 
-Bytes PngChunk(const std::string& type, const Bytes& data) {
-    const Bytes typed = Join(Bytes(type.begin(), type.end()), data);
-    const auto crc = static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size())));
-    return Join(Join(BigEndian(static_cast<std::uint32_t>(data.size())), typed), BigEndian(crc));
-}
-
 // An 8-bit RGB PNG of the stored picture with an eXIf chunk before its pixels.
 Bytes TaggedPng(std::uint8_t tag) {
-    const Bytes header = Join(Join(BigEndian(kWidth), BigEndian(kHeight)), {8, 2, 0, 0, 0});
-    Bytes rows;
-    for (int n = 0; n < kWidth * kHeight; ++n) {
-        if (n % kWidth == 0) rows.push_back(0);  // no filter
-        rows = Join(rows, Colour(n));
-    }
-    uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    Bytes packed(size);
-    EXPECT_EQ(compress(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size())), Z_OK);
-    packed.resize(size);
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    for (const Bytes& chunk :
-         {PngChunk("IHDR", header), PngChunk("eXIf", Exif(tag)), PngChunk("IDAT", packed), PngChunk("IEND", {})})
-        png = Join(png, chunk);
-    return png;
+    Bytes pixels;
+    for (int n = 0; n < kWidth * kHeight; ++n) pixels = Join(pixels, Colour(n));
+    return PngFile(kWidth, kHeight, 8, 2, 3 * kWidth, pixels, {PngChunk("eXIf", Exif(tag))});
 }
 
 // A lossless WebP of the stored picture in the extended layout: VP8X (flags: EXIF), the pixels, EXIF.
@@ -112,7 +83,7 @@ Bytes Expected(const std::vector<int>& order) {
     return rgb;
 }
 
-TEST(orientation, every_kind_with_an_exif_tag_turns_alike_unless_ignored) {
+TEST(Orientation, every_kind_with_an_exif_tag_turns_alike_unless_ignored) {
     const ScratchDir dir;
     for (std::uint8_t tag = 1; tag <= 8; ++tag) {
         for (const bool apply : {true, false}) {

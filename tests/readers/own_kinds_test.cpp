@@ -138,7 +138,7 @@ std::pair<Bytes, std::string> Decode(const std::string& path, const DecodeSettin
     return {rgb, ""};
 }
 
-TEST(own_kinds, read_exactly_or_refused_with_the_reason) {
+TEST(OwnKinds, read_exactly_or_refused_with_the_reason) {
     const ScratchDir dir;
     for (const Case& c : Cases()) {
         const std::string path = dir.file(c.fileName);
@@ -170,7 +170,7 @@ Cost DecodeCost(const std::string& path) {
 }
 
 // Tiny files declaring huge pictures cost what their data decodes to, not what their headers claim.
-TEST(own_kinds, tiny_files_claiming_huge_pictures_stay_small) {
+TEST(OwnKinds, tiny_files_claiming_huge_pictures_stay_small) {
     const ScratchDir dir;
     Bytes gif = Join(Text("GIF89a"), {0x80, 0x3E, 0x80, 0x3E, 0x80, 0, 0, 0, 0, 0, 255, 255, 255});
     gif = Join(gif, {',', 0, 0, 0, 0, 0x80, 0x3E, 0x80, 0x3E, 0, 2, 2, 0x44, 0x01, 0, ';'});

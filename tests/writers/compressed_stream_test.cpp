@@ -55,9 +55,9 @@ public:
 Bytes Encoded(const Picture& picture, PixelLayout layout, bool blueFirst) {
     Bytes stream;
     EXPECT_TRUE(EncodeCompressedStream(picture, layout, blueFirst, [&](const std::uint8_t* bytes, std::size_t n) {
-        stream.insert(stream.end(), bytes, bytes + n);
-        return true;
-    }));
+                    stream.insert(stream.end(), bytes, bytes + n);
+                    return true;
+                }).Ok());
     return stream;
 }
 
@@ -72,7 +72,7 @@ MemoryPicture FourByThree() {
     return picture;
 }
 
-TEST(CompressedStream, WritesTheBytesOfASmallPicture) {
+TEST(CompressedStream, writes_the_bytes_of_a_small_picture) {
     // Header, a run of three, a literal of one, a copy of the whole row, a literal of two, a copy of two.
     // clang-format off
     const Bytes rgb565{'V', 'R', 'L', 'E', 1, 2, 0, 0, 3, 0, 4,
@@ -111,7 +111,7 @@ MemoryPicture Patterned(std::uint32_t width, std::uint32_t height) {
     return picture;
 }
 
-TEST(CompressedStream, DecodesToTheLayoutBytesInEveryLayout) {
+TEST(CompressedStream, decodes_to_the_layout_bytes_in_every_layout) {
     const std::pair<std::uint32_t, std::uint32_t> sides[] = {{300, 1}, {1, 300}, {7, 5}, {131, 9}};
     for (const LayoutDescription& row : kPixelLayouts)
         for (bool blueFirst : {false, true})
@@ -155,7 +155,7 @@ std::size_t PlainRunLengthBytes(const Bytes& pixels, unsigned bpp) {
     return least[count];
 }
 
-TEST(CompressedStream, NeverLargerThanPlainRunLengthCodingOrTheRawBound) {
+TEST(CompressedStream, never_larger_than_plain_run_length_coding_or_the_raw_bound) {
     const std::uint32_t width = 150, height = 20;
     MemoryPicture flat(width, height), gradient(width, height), noise(width, height);
     std::mt19937 random(5);

@@ -14,14 +14,14 @@ class DisplayWriters : public WriterFixture {
 protected:
     Bytes RawStream(bool withPrefix) {
         std::FILE* out = std::fopen(outPath.c_str(), "wb");
-        EXPECT_TRUE(WriteRawColourStream(BitmapPicture(*image), withPrefix, out));
+        EXPECT_TRUE(WriteRawColourStream(BitmapPicture(*image), withPrefix, out).Ok());
         std::fclose(out);
         return ReadFileBytes(outPath);
     }
 
     std::string ArrayText() {
         std::FILE* out = std::fopen(outPath.c_str(), "wb");
-        EXPECT_TRUE(WriteArrayText(BitmapPicture(*image), out));
+        EXPECT_TRUE(WriteArrayText(BitmapPicture(*image), out).Ok());
         std::fclose(out);
         const Bytes bytes = ReadFileBytes(outPath);
         return std::string(bytes.begin(), bytes.end());
@@ -113,17 +113,22 @@ TEST_F(DisplayWriters, every_decimal_value_is_plain) {
     EXPECT_EQ(text, expected);
 }
 
-TEST_F(DisplayWriters, full_device_reports_failure) {
+TEST_F(DisplayWriters, full_device_reports_the_failed_write_with_its_reason) {
     VANDREL_POSIX_ONLY("/dev/full, a device that refuses every byte");
 #ifndef _WIN32
     Load(1, 1, {kWhite});
-    std::FILE* full = std::fopen("/dev/full", "wb");
-    ASSERT_NE(full, nullptr);
-    EXPECT_FALSE(WriteRawColourStream(BitmapPicture(*image), true, full));
-    std::fclose(full);
-    full = std::fopen("/dev/full", "wb");
-    EXPECT_FALSE(WriteArrayText(BitmapPicture(*image), full));
-    std::fclose(full);
+    OutputOptions text;
+    text.format = OutputFormat::ArrayText;
+    OutputOptions compressed, compressedText = text;
+    compressed.compression = compressedText.compression = Compression::Rle;
+    for (const OutputOptions& options : {OutputOptions{}, text, compressed, compressedText}) {
+        std::FILE* full = std::fopen("/dev/full", "wb");
+        ASSERT_NE(full, nullptr);
+        const IoResult result = WriteDisplayData(BitmapPicture(*image), options, full);
+        std::fclose(full);
+        EXPECT_EQ(result.failure, IoFailure::Write);
+        EXPECT_EQ(result.systemError, ENOSPC);
+    }
 #endif
 }
 
@@ -334,7 +339,7 @@ TEST_F(DisplayWriters, bytes_made_elsewhere_as_either_style_of_array) {
         options.cAttribute = "__attribute__((section(\".x\")))";
         SpanSource source(bytes);
         std::FILE* out = std::fopen(outPath.c_str(), "wb");
-        EXPECT_EQ(WriteByteArrayText(source, 300, 2, options, out), 0);
+        EXPECT_TRUE(WriteByteArrayText(source, 300, 2, options, out).Ok());
         std::fclose(out);
         EXPECT_EQ(Text(ReadFileBytes(outPath)), c.expected) << static_cast<int>(c.style);
     }

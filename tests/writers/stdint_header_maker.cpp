@@ -44,9 +44,9 @@ bool Write(const std::string& path, const OutputOptions& options, std::uint32_t 
     bool written = false;
     if (options.compression == Compression::Rle) {
         FewBytes bytes;
-        written = WriteByteArrayText(bytes, 3, 2, options, out) == 0;
+        written = WriteByteArrayText(bytes, 3, 2, options, out).Ok();
     } else {
-        written = WriteDisplayData(SixColours(width), options, out) == 0;
+        written = WriteDisplayData(SixColours(width), options, out).Ok();
     }
     return std::fclose(out) == 0 && written;
 }

@@ -67,8 +67,10 @@ BitmapImage* ReadBitmapFile(const char* path);
 // Answers a new image owned by the caller, or nullptr.
 BitmapImage* CreateBitmap(std::uint32_t width, std::uint32_t height, std::uint16_t depth);
 
-// Saves the image as a BMP file at path ("wb": an existing file is replaced), the header as the record
-// holds it and the colour table and pixels laid out as its dataOffset says, as ReadBitmapFile reads.
+// Saves the image as a BMP file at path ("wb": an existing file is replaced) in the standard layout:
+// the 54-byte header as the record holds it, except dataOffset, which is written as where the rows
+// are (54, or 1078 for 8 bits; the record keeps its own value); for 8 bits the whole 1,024-byte colour
+// table; then the pixel rows, with no gap. A failed write or close (a full disk) leaves BitmapIoError.
 void WriteBitmapFile(const BitmapImage* image, const char* path);
 
 // Releases the image and its buffers. nullptr does nothing and leaves the status alone.

@@ -12,6 +12,8 @@
 // How every picture of a run is to be converted.
 struct ConversionSettings {
     OutputOptions output;
+    // --name was given; otherwise a stdint header's array is named after its file.
+    bool arrayNamed = false;
     // Fitting, turning and mirroring for the display.
     DisplayGeometry geometry;
     // Where the output goes instead of beside the picture; "-" is standard output.

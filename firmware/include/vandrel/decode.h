@@ -46,10 +46,11 @@ extern "C" {
 #define VANDREL_LAYOUT_RGB666_HIGH 1 /* three bytes, each channel's top six bits kept in place */
 #define VANDREL_LAYOUT_RGB565 2      /* a 16-bit value (r >> 3) << 11 | (g >> 2) << 5 | b >> 3, high byte first */
 #define VANDREL_LAYOUT_RGB565_LE 3   /* the same value, low byte first */
+#define VANDREL_LAYOUT_RGB888 4      /* three bytes, each channel whole */
 /* How many layouts there are, numbered from 0, and the bytes a pixel of each, in the order of their
  * numbers. */
-#define VANDREL_LAYOUT_COUNT 4
-#define VANDREL_LAYOUT_BYTES_PER_PIXEL 3, 3, 2, 2
+#define VANDREL_LAYOUT_COUNT 5
+#define VANDREL_LAYOUT_BYTES_PER_PIXEL 3, 3, 2, 2, 3
 
 /* The stream's header: "VRLE", the format's version, the layout, the wiring (1: blue first), then the
  * height and the width, each high byte first. */

@@ -2,6 +2,7 @@
 // scaled picture lies on the display.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "geometry/display_geometry.h"
@@ -20,6 +21,17 @@ struct FitPlan {
 
     bool Scales(std::uint64_t pictureWidth, std::uint64_t pictureHeight) const {
         return scaledWidth != pictureWidth || scaledHeight != pictureHeight;
+    }
+
+    // The part of the scaled picture that shows: from column VisibleLeft() and row VisibleTop(),
+    // VisibleWidth() x VisibleHeight() pixels. For plans whose sides were checked to fit the writers.
+    std::uint32_t VisibleLeft() const { return static_cast<std::uint32_t>(left < 0 ? -left : 0); }
+    std::uint32_t VisibleTop() const { return static_cast<std::uint32_t>(top < 0 ? -top : 0); }
+    std::uint32_t VisibleWidth() const {
+        return static_cast<std::uint32_t>(std::min(scaledWidth - VisibleLeft(), width));
+    }
+    std::uint32_t VisibleHeight() const {
+        return static_cast<std::uint32_t>(std::min(scaledHeight - VisibleTop(), height));
     }
 };
 

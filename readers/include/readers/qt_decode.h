@@ -7,6 +7,7 @@
 
 #include "picture/picture.h"
 
+inline constexpr std::uint64_t kBytesPerMiB = 1024 * 1024;
 inline constexpr std::uint64_t kDefaultMemoryLimitMiB = 1024;
 // Qt takes its allocation limit in MiB as an int.
 inline constexpr std::uint64_t kLargestMemoryLimitMiB = 1024 * 1024;
@@ -22,6 +23,12 @@ struct DecodeSettings {
     // failure stays one line. Off where a crash report must not be lost (fuzzing).
     bool quietDecoders = true;
 };
+
+// The settings' memory limit in bytes, at most kLargestMemoryLimitMiB MiB.
+constexpr std::uint64_t MemoryLimitBytes(const DecodeSettings& settings) {
+    return (settings.memoryLimitMiB < kLargestMemoryLimitMiB ? settings.memoryLimitMiB : kLargestMemoryLimitMiB) *
+           kBytesPerMiB;
+}
 
 // Straight (not premultiplied) alpha over the background, rounded to the nearest value.
 constexpr std::uint8_t Composite(std::uint8_t colour, std::uint8_t alpha, std::uint8_t background) {

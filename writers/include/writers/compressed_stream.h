@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "picture/io_result.h"
 #include "picture/picture.h"
 #include "writers/pixel_layout.h"
 
@@ -17,9 +18,9 @@ using StreamSink = std::function<bool(const std::uint8_t* bytes, std::size_t cou
 // Encodes the picture (sides of at most 65535) in `layout`. The operations are chosen for the fewest
 // bytes, so the stream is never larger than plain run-length coding of the same pixels (runs and
 // literals of up to 128 pixels with a one-byte count) plus the header, nor than the raw pixels plus
-// the header plus one byte per 128 pixels. Answers false when the sink refused bytes, or with errno
-// ENOMEM when the encoder's two bytes per pixel of choices could not be allocated.
-bool EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink);
+// the header plus one byte per 128 pixels. Answers a Write failure when the sink refused bytes, or
+// Memory when the encoder's two bytes per pixel of choices could not be allocated.
+IoResult EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink);
 
-// The same into a C stream.
-bool WriteCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, std::FILE* out);
+// The same into a C stream, flushed; a failed write carries the C library's reason.
+IoResult WriteCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, std::FILE* out);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "picture/io_result.h"
 #include "picture/picture.h"
 #include "writers/pixel_layout.h"
 
@@ -55,15 +56,15 @@ struct OutputOptions {
 //   (the 16-bit value, whatever the layout's byte order, so the compiler stores it in the machine's
 //   order and aligned), or `static const uint8_t NAME[] ATTRIBUTE = {` with the bytes of the others.
 
-// The writer, layout, style and array name that `options` choose, dithered on request. Answers 0 when
-// every byte was handed to `out` and flushed, else the system's error number (EIO where the C library
-// gave none; ENOMEM when the two rows of error for dithering cannot be allocated).
-int WriteDisplayData(const Picture& picture, const OutputOptions& options, std::FILE* out);
+// The writer, layout, style and array name that `options` choose, dithered on request. Answers done
+// when every byte was handed to `out` and flushed, else the failed write with the system's error number
+// (or Memory when the two rows of error for dithering cannot be allocated).
+IoResult WriteDisplayData(const Picture& picture, const OutputOptions& options, std::FILE* out);
 
 // The window's layout: red, green, blue of every pixel, each cut to 6 bits, one byte each; the array
 // is named `pic`.
-bool WriteRawColourStream(const Picture& picture, bool withSizePrefix, std::FILE* out);
-bool WriteArrayText(const Picture& picture, std::FILE* out);
+IoResult WriteRawColourStream(const Picture& picture, bool withSizePrefix, std::FILE* out);
+IoResult WriteArrayText(const Picture& picture, std::FILE* out);
 
 // Bytes made elsewhere (such as a compressed stream), handed over a piece at a time.
 class ByteSource {
@@ -78,6 +79,6 @@ public:
 // options.cAttribute; the layout and the size prefix play no part (the bytes carry what they need).
 // Window style: `const unsigned char NAME[]={ ` and the bytes in decimal, 18 to a line. Stdint style:
 // the header above with `static const uint8_t NAME[]`, 12 bytes to a line, and NAME_WIDTH and
-// NAME_HEIGHT from `width` and `height`. Answers 0, or the system's error number as WriteDisplayData.
-int WriteByteArrayText(ByteSource& source, std::uint16_t width, std::uint16_t height, const OutputOptions& options,
-                       std::FILE* out);
+// NAME_HEIGHT from `width` and `height`. Answers as WriteDisplayData.
+IoResult WriteByteArrayText(ByteSource& source, std::uint16_t width, std::uint16_t height, const OutputOptions& options,
+                            std::FILE* out);

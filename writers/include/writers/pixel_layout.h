@@ -13,6 +13,7 @@ enum class PixelLayout {
     Rgb666High,  // three bytes, each channel v & 0xFC
     Rgb565,      // two bytes of (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3), high byte first
     Rgb565Le,    // the same 16-bit value, low byte first
+    Rgb888,      // three bytes, each channel whole
 };
 
 // Where one channel goes in a pixel's value: its top `bits` bits, shifted left by `shift`.
@@ -53,6 +54,8 @@ inline constexpr LayoutDescription kPixelLayouts[] = {
      2, 2, false, {5, 11}, {6, 5}, {5, 0}, true},
     {PixelLayout::Rgb565Le, "rgb565-le", "the same two bytes, low byte first",
      3, 2, true, {5, 11}, {6, 5}, {5, 0}, true},
+    {PixelLayout::Rgb888, "rgb888", "three bytes, each channel's 8 bits",
+     4, 3, false, {8, 16}, {8, 8}, {8, 0}, false},
 };
 // clang-format on
 inline constexpr std::size_t kPixelLayoutCount = std::size(kPixelLayouts);

@@ -58,7 +58,7 @@ const std::map<std::string, std::string> kRefused = {
 
 }  // namespace
 
-TEST(cli_bmpsuite, every_file_converts_or_fails_with_one_line) {
+TEST(BmpSuiteThroughProgram, every_file_converts_or_fails_with_one_line) {
     ScratchDir dir;
     std::vector<std::string> seen;
     for (const char* group : {"g", "q", "b", "x"}) {
@@ -104,7 +104,7 @@ std::vector<std::uint8_t> Pixels(const std::string& name) {
 
 // Pixels worked by hand from the files' own bytes (x, y from the top left): a field of n bits scales
 // as v * 255 / (2^n - 1), rounded, so a full field is 255 and e.g. 10 of 6 bits is 40.
-TEST(cli_bmpsuite, bit_fields_are_scaled_and_short_palettes_read_from_the_data_offset) {
+TEST(BmpSuiteThroughProgram, bit_fields_are_scaled_and_short_palettes_read_from_the_data_offset) {
     struct Row {
         const char* name;
         std::uint32_t x, y;

@@ -156,7 +156,7 @@ Bytes CraftedPng(std::uint32_t width, std::uint32_t height, std::uint32_t rows, 
     return png;
 }
 
-class CliDecode : public ::testing::Test {
+class DecodedThroughProgram : public ::testing::Test {
 protected:
     // The raw colour stream written to standard output for `arguments`.
     Bytes Stream(const std::string& arguments) {
@@ -185,7 +185,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CliDecode, bmp_variants_the_module_refuses_give_hand_checked_streams) {
+TEST_F(DecodedThroughProgram, bmp_variants_the_module_refuses_give_hand_checked_streams) {
     // 2 x 2, 24 bits: bottom row (blue, white), top row (red, 8 16 252); rows of 6 bytes padded to 8.
     const Bytes rows{255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 252, 16, 8, 0, 0};
     const Bytes stream{0, 2, 0, 2, 63, 0, 0, 2, 4, 63, 0, 0, 63, 63, 63, 63};
@@ -209,7 +209,7 @@ TEST_F(CliDecode, bmp_variants_the_module_refuses_give_hand_checked_streams) {
 
 // Each row: a hand-made BMP the module refuses and its pixels over the background (30, 200, 90), or
 // the line that refuses it.
-TEST_F(CliDecode, bit_fields_scale_and_palettes_honour_the_data_offset) {
+TEST_F(DecodedThroughProgram, bit_fields_scale_and_palettes_honour_the_data_offset) {
     const auto withMasks = [](Bytes file, std::initializer_list<std::uint32_t> masks) {
         Bytes packed;
         for (const std::uint32_t mask : masks) PutLe32(packed, mask);
@@ -284,7 +284,7 @@ TEST_F(CliDecode, bit_fields_scale_and_palettes_honour_the_data_offset) {
 }
 
 // Files of a few KiB that announce much: the program's peak memory follows what their data decodes to.
-TEST_F(CliDecode, crafted_pngs_cost_what_their_pixels_need) {
+TEST_F(DecodedThroughProgram, crafted_pngs_cost_what_their_pixels_need) {
 #ifdef VANDREL_UNDER_ASAN
     // The sanitizer's shadow memory and its quarantine of freed blocks (which a forked child carries
     // over from this process) are counted too, so the figures mean nothing there.
@@ -311,7 +311,7 @@ TEST_F(CliDecode, crafted_pngs_cost_what_their_pixels_need) {
     EXPECT_LE(PeakKiB(dir.file("text-40-mib.png")), 16 * 1024);
 }
 
-TEST_F(CliDecode, qt_formats_give_the_stored_pixels) {
+TEST_F(DecodedThroughProgram, qt_formats_give_the_stored_pixels) {
     QImage indexed(2, 1, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50)});
     indexed.setPixel(0, 0, 1);
@@ -349,7 +349,7 @@ TEST_F(CliDecode, qt_formats_give_the_stored_pixels) {
     EXPECT_EQ(ReadFileBytes(dir.file("seen.bmp")).size(), 54u + 12u);
 }
 
-TEST_F(CliDecode, transparency_is_laid_over_the_background) {
+TEST_F(DecodedThroughProgram, transparency_is_laid_over_the_background) {
     QImage image(4, 1, QImage::Format_ARGB32);
     for (int x = 0; x < 4; ++x) image.setPixel(x, 0, qRgba(200, 100, 50, std::array{0, 1, 128, 255}[x]));
     const std::string path = Save(dir, image, "alpha.png", "png");
@@ -364,7 +364,7 @@ TEST_F(CliDecode, transparency_is_laid_over_the_background) {
               (Bytes{63, 32, 0, 63, 32, 0, 56, 28, 6, 50, 25, 12}));
 }
 
-TEST_F(CliDecode, colours_are_taken_as_stored_whatever_profile_or_gamma_the_file_carries) {
+TEST_F(DecodedThroughProgram, colours_are_taken_as_stored_whatever_profile_or_gamma_the_file_carries) {
     QImage image(2, 1, QImage::Format_RGB32);
     image.setPixel(0, 0, qRgb(10, 128, 240));
     image.setPixel(1, 0, qRgb(255, 60, 0));
@@ -383,7 +383,7 @@ TEST_F(CliDecode, colours_are_taken_as_stored_whatever_profile_or_gamma_the_file
     EXPECT_EQ(LoadedPixels(dir.file("gamma.png")), (Rgb{10, 128, 240, 255, 60, 0}));
 }
 
-TEST_F(CliDecode, files_that_end_early_are_refused_with_their_cause) {
+TEST_F(DecodedThroughProgram, files_that_end_early_are_refused_with_their_cause) {
     const Bytes rows(8 * 2, 0x40);
     Bytes v5 = BmpFile(124, 2, 2, 24, 0, {}, rows);
     v5.resize(v5.size() - 5);
@@ -434,7 +434,7 @@ TEST_F(CliDecode, files_that_end_early_are_refused_with_their_cause) {
     EXPECT_EQ(Stream(Write("cut-end.png", Bytes(png.begin(), png.end() - 5))).size(), 4u + 3u * 256u);
 }
 
-TEST_F(CliDecode, sides_and_memory_are_refused_before_decoding) {
+TEST_F(DecodedThroughProgram, sides_and_memory_are_refused_before_decoding) {
     auto ppm = [](const std::string& header) { return Bytes(header.begin(), header.end()); };
     // A PNG with a header for 70000 x 1 RGB pixels and the start of a pixel chunk, never decoded.
     Bytes wide{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -461,7 +461,7 @@ TEST_F(CliDecode, sides_and_memory_are_refused_before_decoding) {
               Line("big.ppm", "the file ends early: PPM picture: its pixel data stops in row 1 of 2000"));
 }
 
-TEST_F(CliDecode, unreadable_files_name_both_readers_reasons) {
+TEST_F(DecodedThroughProgram, unreadable_files_name_both_readers_reasons) {
     EXPECT_EQ(Refusal("x.foo", Bytes(60, 'x')),
               Line("x.foo", "File is not a valid BMP image; Qt: Unsupported image format"));
     const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><text>A</text></svg>";
@@ -478,7 +478,7 @@ TEST_F(CliDecode, unreadable_files_name_both_readers_reasons) {
                                   "regular files only, not from a pipe or device"));
 }
 
-TEST_F(CliDecode, orientation_tag_turns_the_picture_unless_ignored) {
+TEST_F(DecodedThroughProgram, orientation_tag_turns_the_picture_unless_ignored) {
     struct Case {
         std::uint8_t tag;
         bool apply;

@@ -97,7 +97,7 @@ Rgb Expected(const fs::path& file) {
 
 }  // namespace
 
-TEST(cli_pngsuite, every_valid_file_gives_the_standards_pixels_and_every_x_file_is_refused) {
+TEST(PngSuite, every_valid_file_gives_the_standards_pixels_and_every_x_file_is_refused) {
     std::size_t seen = 0, refused = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(g_suite)) {
         const std::string name = entry.path().filename().string();
@@ -120,7 +120,7 @@ TEST(cli_pngsuite, every_valid_file_gives_the_standards_pixels_and_every_x_file_
 // 16-bit RGB with white as the transparent colour; the values are the files' own, read from their
 // unfiltered rows: (1, 0, 61680) rounds to (0, 0, 240), 21588 to 84, 65278 to 254, and white shows
 // the background. Both files hold the same pixels (their bKGD chunks differ, which is not used).
-TEST(cli_pngsuite, sixteen_bit_rgb_with_a_transparent_colour_worked_by_hand) {
+TEST(PngSuite, sixteen_bit_rgb_with_a_transparent_colour_worked_by_hand) {
     struct Spot {
         std::uint32_t x, y;
         Rgb rgb;
