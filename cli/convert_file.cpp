@@ -6,8 +6,8 @@
 #include "convert/conversion.h"
 #include "display_options.h"
 #include "outcome_text.h"
-#include "platform/system_decoder.h"
 #include "output_files/output_name.h"
+#include "platform/system_decoder.h"
 #include "readers/qt_picture_loader.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "bmp_read.h"
-#include "own_readers.h"
 #include "file_offsets.h"
+#include "own_readers.h"
 #include "png_read.h"
 
 namespace {
