@@ -53,6 +53,14 @@ check "Chinese name" same_bytes '图片.bmc'
 check "Cyrillic name of a TGA" eval '[ "$(hexdump 'снимок.bmc')" = "00 01 00 01 0a 0a 0a" ]'
 check "no message for names" eval '[ ! -s names.err ]'
 
+# The picture itself is never an output, whatever case its name is written in: Windows' names ignore
+# case, and the check goes by the file's identity.
+bmp >c.bmp
+run c.bmp -o C.BMP 2>self.err
+status=$?
+check "the picture itself, named in capitals, is refused as output" \
+  eval "[ $status = 1 ] && grep -q 'picture itself' self.err && cmp -s c.bmp b.bmp"
+
 # A picture that cannot be converted leaves nothing behind and says why, exit 1.
 printf 'BM\x00' >cut.bmp
 run cut.bmp 2>cut.err
