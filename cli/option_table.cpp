@@ -29,7 +29,16 @@ constexpr std::array kCStyles{
                  "NAME_WIDTH and NAME_HEIGHT macros",
                  static_cast<int>(CStyle::Stdint)},
 };
-constexpr std::array kCompressions{OptionChoice{"rle", "", static_cast<int>(Compression::Rle)}};
+constexpr std::array kCompressions{
+    OptionChoice{"rle",
+                 "the stream vandrel/decode.h decodes row by row: runs, steps from the pixel before, copies "
+                 "from the row above and within the row",
+                 static_cast<int>(Compression::Rle)},
+    OptionChoice{"lz4",
+                 "the raw colour stream, size prefix first, as a standard LZ4 frame, for firmware that "
+                 "carries an LZ4 decoder",
+                 static_cast<int>(Compression::Lz4)},
+};
 constexpr std::array kFits{
     OptionChoice{"contain", "the whole picture, centred on the --background (the default)",
                  static_cast<int>(Fit::Contain)},
@@ -142,8 +151,7 @@ constexpr std::array kOptions{
               .set = Keep<Output, &OutputOptions::cAttribute>},
     OptionRow{.longName = "compress",
               .needs = "compression",
-              .help = "run-length code the pixels behind a header that vandrel/decode.h reads, for .bmc and .h "
-                      "alike (not with --no-size)",
+              .help = "compress the pixels, for .bmc and .h alike (not with --no-size):",
               .choices = kCompressions,
               .set = Choose<Output, &OutputOptions::compression>},
     OptionRow{.longName = "size",

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "fuzz_check.h"
+// The decoder compiled here, so that the fuzzer's instrumentation and the sanitizers see inside it (the
+// library's copy is then not linked).
+#define VANDREL_DECODE_IMPLEMENTATION
+#define VANDREL_DECODE_VERSION_1
 #include "vandrel/decode.h"
 #include "writers/compressed_stream.h"
 #include "writers/pixel_bytes.h"
@@ -44,18 +48,25 @@ struct Rows {
     bool whole = false;                // every row decoded
 };
 
+// Every layout the decoder opens has its row in kPixelLayouts.
+PixelLayout LayoutOf(std::uint8_t number) {
+    const std::optional<PixelLayout> layout = LayoutOfStreamNumber(number);
+    FUZZ_CHECK(layout.has_value());
+    return layout.value_or(PixelLayout::Rgb666);
+}
+
 Rows DecodeAll(vandrel_decoder& d, int openCode) {
     Rows rows;
     rows.open = openCode;
-    FUZZ_CHECK(openCode <= 0 && openCode >= VANDREL_DECODE_E_DONE);
+    FUZZ_CHECK(openCode <= 0 && openCode >= VANDREL_DECODE_E_VERSION_1);
     if (openCode != 0) {
         std::uint8_t row[1];
         FUZZ_CHECK(vandrel_decode_row(&d, row) == openCode);
         return rows;
     }
     rows.width = d.width, rows.height = d.height, rows.layout = d.layout, rows.blueFirst = d.blue_first;
-    FUZZ_CHECK(d.layout <= VANDREL_LAYOUT_RGB565_LE && d.blue_first <= 1);
-    FUZZ_CHECK(d.bytes_per_pixel == (d.layout < VANDREL_LAYOUT_RGB565 ? 3 : 2));
+    FUZZ_CHECK(d.layout < VANDREL_LAYOUT_COUNT && d.blue_first <= 1);
+    FUZZ_CHECK(d.bytes_per_pixel == BytesPerPixel(LayoutOf(d.layout)));
     const std::size_t rowBytes = std::size_t{d.width} * d.bytes_per_pixel;
     std::vector<std::uint8_t> row(rowBytes + kGuard, kGuardByte);
     std::uint64_t decoded = 0;
@@ -63,7 +74,7 @@ Rows DecodeAll(vandrel_decoder& d, int openCode) {
         rows.last = vandrel_decode_row(&d, row.data());
         for (std::size_t i = rowBytes; i < row.size(); ++i) FUZZ_CHECK(row[i] == kGuardByte);
         if (rows.last != 0) {
-            FUZZ_CHECK(rows.last < 0 && rows.last >= VANDREL_DECODE_E_DONE);
+            FUZZ_CHECK(rows.last < 0 && rows.last >= VANDREL_DECODE_E_VERSION_1);
             FUZZ_CHECK(vandrel_decode_row(&d, row.data()) == rows.last);
             rows.whole = y == d.height && rows.last == VANDREL_DECODE_E_DONE;
             break;
@@ -71,13 +82,6 @@ Rows DecodeAll(vandrel_decoder& d, int openCode) {
         rows.pixels.insert(rows.pixels.end(), row.begin(), row.begin() + static_cast<std::ptrdiff_t>(rowBytes));
     }
     return rows;
-}
-
-// Every layout the decoder opens has its row in kPixelLayouts.
-PixelLayout LayoutOf(std::uint8_t number) {
-    const std::optional<PixelLayout> layout = LayoutOfStreamNumber(number);
-    FUZZ_CHECK(layout.has_value());
-    return layout.value_or(PixelLayout::Rgb666);
 }
 
 class ShownPicture final : public Picture {

@@ -1,4 +1,5 @@
 /* The firmware decoder compiled into the conversion library, so that reading compressed streams back
- * goes through the very code firmware runs. */
+ * goes through the very code firmware runs, with the first version's streams too. */
 #define VANDREL_DECODE_IMPLEMENTATION
+#define VANDREL_DECODE_VERSION_1
 #include "vandrel/decode.h"

@@ -2,11 +2,15 @@
 // the display shows. Compressed streams go through the firmware decoder itself.
 #include "read_back/read_back.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "array_text_reader.h"
 #include "picture/picture.h"
 #include "vandrel/decode.h"
+#include "writers/lz4_frame.h"
 #include "writers/pixel_bytes.h"
 
 namespace {
@@ -91,19 +95,62 @@ ReadBackResult ShowPrefixed(const std::uint8_t* bytes, std::size_t size, PixelLa
     return ShowPixels(width, height, layout, blueFirst, bytes + 4);
 }
 
+// The bytes of an array of 16-bit words in a word layout.
+Bytes WordBytes(const ArrayText& array, PixelLayout layout) {
+    Bytes bytes;
+    const bool lowFirst = Describe(layout).lowByteFirst;
+    for (std::uint16_t word : array.values) {
+        bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word : word >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word >> 8 : word));
+    }
+    return bytes;
+}
+
+// For words read without a word layout: the word layout to read them in, when every word layout
+// shows the same picture (a word is a pixel's value, whichever byte order memory gives it).
+std::optional<PixelLayout> OneWordPicture(const ArrayText& array, bool blueFirst) {
+    std::optional<PixelLayout> first;
+    Bytes firstShown;
+    for (const LayoutDescription& d : kPixelLayouts) {
+        if (!d.cWords) continue;
+        const Bytes bytes = WordBytes(array, d.layout);
+        Bytes shown(bytes.size() / 2 * 3);
+        ShownPixels(d.layout, blueFirst, bytes.data(), static_cast<std::uint32_t>(bytes.size() / 2), shown.data());
+        if (!first) {
+            first = d.layout;
+            firstShown = std::move(shown);
+        } else if (shown != firstShown) {
+            return std::nullopt;
+        }
+    }
+    return first;
+}
+
+// An LZ4 frame of a raw colour stream with its size prefix, as --compress lz4 writes it.
+ReadBackResult ShowLz4(const std::uint8_t* bytes, std::size_t size, PixelLayout layout, bool blueFirst) {
+    // The largest raw stream: the prefix and 65535 x 65535 pixels of four bytes at most.
+    constexpr std::uint64_t kLargest = 4 + std::uint64_t{4} * 65535 * 65535;
+    std::string failure;
+    const std::optional<Bytes> plain =
+        Lz4Unframe(bytes, size, static_cast<std::size_t>(std::min<std::uint64_t>(kLargest, SIZE_MAX)), failure);
+    if (!plain) return Failed(failure);
+    return ShowPrefixed(plain->data(), plain->size(), layout, blueFirst);
+}
+
 ReadBackResult ShowArray(const ArrayText& array, PixelLayout layout, bool blueFirst) {
     Bytes bytes;
     if (!array.words) {
         bytes.assign(array.values.begin(), array.values.end());
         if (IsCompressed(bytes.data(), bytes.size())) return ShowCompressed(bytes.data(), bytes.size());
+        if (IsLz4Frame(bytes.data(), bytes.size())) return ShowLz4(bytes.data(), bytes.size(), layout, blueFirst);
         if (!array.width || !array.height) return ShowPrefixed(bytes.data(), bytes.size(), layout, blueFirst);
     } else {
-        if (!WritesCWords(layout)) return Failed("holds 16-bit words: give --layout " + WordLayoutNames());
-        for (std::uint16_t word : array.values) {
-            const bool lowFirst = Describe(layout).lowByteFirst;
-            bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word : word >> 8));
-            bytes.push_back(static_cast<std::uint8_t>(lowFirst ? word >> 8 : word));
+        if (!WritesCWords(layout)) {
+            const std::optional<PixelLayout> wordLayout = OneWordPicture(array, blueFirst);
+            if (!wordLayout) return Failed("holds 16-bit words: give --layout " + WordLayoutNames());
+            layout = *wordLayout;
         }
+        bytes = WordBytes(array, layout);
     }
     if (!array.width || !array.height || *array.width > kLargestSide || *array.height > kLargestSide)
         return Failed("has no usable _WIDTH and _HEIGHT macros");
@@ -124,6 +171,7 @@ bool LooksLikeText(const Bytes& bytes) {
 
 ReadBackResult ReadOutputBack(const Bytes& bytes, PixelLayout layout, bool blueFirst) {
     if (IsCompressed(bytes.data(), bytes.size())) return ShowCompressed(bytes.data(), bytes.size());
+    if (IsLz4Frame(bytes.data(), bytes.size())) return ShowLz4(bytes.data(), bytes.size(), layout, blueFirst);
     if (!LooksLikeText(bytes)) return ShowPrefixed(bytes.data(), bytes.size(), layout, blueFirst);
     std::string failure;
     const std::optional<ArrayText> array =

@@ -10,15 +10,17 @@ for group in "$@"; do
   case "$group" in
     # qt6-image-formats-plugins: the command line's TIFF, WebP, MNG and WBMP readers; libtiff-dev: the
     # checks before Qt's TIFF reader; libspng-dev: the PNG reader, found through pkg-config.
+    # liblz4-dev: --compress lz4 writes LZ4 frames and --decode unpacks them.
     build) packages+=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
-                      qt6-image-formats-plugins libtiff-dev libspng-dev pkg-config) ;;
+                      qt6-image-formats-plugins libtiff-dev libspng-dev pkg-config liblz4-dev) ;;
     # libqt6svg6: Qt's SVG reader, so that the test of a refused drawing meets one. dbus, at-spi2-core,
     # python3-gi and gir1.2-atspi-2.0: the real-window test reads the file dialog as a screen reader does.
     # clang-format: the format check. zlib1g-dev compresses the crafted PNGs of the decoding test. clang,
     # the ARM cross libraries and qemu-user-static: the 32-bit builds' tests (x86 and ARM; Debian's ARM
     # cross gcc would remove g++-multilib); gcc-arm-none-eabi: the decoder's Cortex-M0 size. fonts-wine:
     # Wine's own fonts ("MS Sans Serif" among them), which the native window's test copies into its prefix.
-    test) packages+=(libgtest-dev libgmock-dev googletest g++-multilib xvfb xauth xdotool openbox wmctrl dpkg-dev file
+    # lz4: the tool that unpacks --compress lz4's frames in the read-back test.
+    test) packages+=(lz4 libgtest-dev libgmock-dev googletest g++-multilib xvfb xauth xdotool openbox wmctrl dpkg-dev file
                      lintian man-db libqt6svg6 qemu-user-static dbus at-spi2-core python3-gi gir1.2-atspi-2.0
                      clang-format zlib1g-dev clang libc6-dev-armhf-cross libstdc++-12-dev-armhf-cross
                      binutils-arm-linux-gnueabihf gcc-arm-none-eabi fonts-wine) ;;
@@ -28,7 +30,8 @@ for group in "$@"; do
     # comparison with the Linux program converts; unzip: the download's test reads the ZIP.
     windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine googletest libjpeg-turbo-progs python3 unzip) ;;
     # valgrind: bench/instructions.sh counts instructions with its callgrind. libjpeg-turbo-progs: djpeg,
-    # the baseline of bench/fit.sh. lz4, python3 and bc: bench/compression.sh.
+    # the baseline of bench/fit.sh. lz4, python3 and bc: bench/compression.sh (gcc-arm-none-eabi and
+    # qemu-user-static of the test group: bench/m0_instructions.sh).
     bench) packages+=(hyperfine imagemagick libjpeg-turbo-progs time valgrind lz4 python3 bc) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;

@@ -1,15 +1,15 @@
-// The compressed stream's encoder: a pass from the last pixel back to the first finds, for every
-// position, the cheapest way to encode the rest of the picture (operations never get cheaper for a
-// longer rest, so a run or copy always takes as many pixels as it may); a second pass writes the
-// chosen operations from the top row down.
+// The compressed stream's encoder: each row on its own, a pass from the row's end back to its start
+// finds the fewest bytes for every rest of the row (steps from the previous pixel, runs, copies from
+// the row above, matches earlier in the row or further right above, literals), then a forward pass
+// writes the chosen operations. Rows equal to the one above are covered by one operation.
 #include "writers/compressed_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -18,133 +18,261 @@
 
 namespace {
 
-constexpr std::uint32_t kShortCount = 128;   // literals, short runs and short copies
-constexpr std::uint32_t kLongCount = 16384;  // long runs and copies
-enum Kind : std::uint16_t { kLiteral, kRun, kCopy };
+// Counts an operation's first byte holds: up to `shortMax` in the byte itself, up to `longMax` with
+// one byte more.
+struct CountField {
+    std::uint8_t code;  // the first byte with a zero count
+    unsigned bits;
+    unsigned base;  // the count the field's 0 stands for
+    unsigned ShortMax() const { return (1u << bits) - 2 + base; }
+    unsigned LongMax() const { return ShortMax() + 1 + 255; }
+    unsigned Bytes(unsigned n) const { return n <= ShortMax() ? 1 : 2; }
+};
+constexpr CountField kLiteral{0x00, 6, 1};
+constexpr CountField kSmallSteps{0x40, 6, 1};
+constexpr CountField kSteps{0x80, 5, 1};
+constexpr CountField kRun{0xC0, 5, 1};
+constexpr CountField kAbove{0xE0, 4, 1};
+constexpr CountField kMatch{0xF0, 3, 2};
+constexpr std::uint8_t kSameRows = 0xF8;
+constexpr unsigned kMaxSameRows = 255;
+constexpr unsigned kMatchCandidates = 24;
 
-// One choice a position: the operation that starts there and its pixel count less one.
-constexpr std::uint16_t Choice(Kind kind, std::uint32_t count) {
-    return static_cast<std::uint16_t>(kind << 14 | (count - 1));
-}
-constexpr Kind ChoiceKind(std::uint16_t choice) { return static_cast<Kind>(choice >> 14); }
-constexpr std::uint32_t ChoiceCount(std::uint16_t choice) { return (choice & 0x3FFFu) + 1; }
+// The small steps' codes, as the decoder's table lists them: each channel's step plus one, two bits
+// each, first channel highest.
+constexpr std::array<std::uint8_t, 16> kSmallStepCodes = {0x15, 0x11, 0x19, 0x16, 0x14, 0x05, 0x25, 0x29,
+                                                          0x01, 0x1A, 0x10, 0x09, 0x21, 0x18, 0x12, 0x26};
 
-// Rows of the picture in the layout's bytes.
-class LayoutRows {
+enum class Op : std::uint8_t { Literal, SmallSteps, Steps, Run, Above, Match, SameRows };
+
+struct Choice {
+    Op op = Op::Literal;
+    std::uint32_t count = 1;
+    std::uint32_t from = 0;  // a match's source pixel
+};
+
+// Pixels of one layout as numbers, and the steps between them.
+class PixelNumbers {
 public:
-    LayoutRows(const Picture& picture, PixelLayout layout, bool blueFirst)
-        : picture_(picture),
-          layout_(layout),
-          blueFirst_(blueFirst),
-          width_(picture.Width()),
-          rgb_(std::size_t{3} * width_) {}
-    void Read(std::uint32_t y, std::vector<std::uint8_t>& bytes) {
-        bytes.resize(std::size_t{BytesPerPixel(layout_)} * width_);
-        if (width_ == 0) return;
-        picture_.ReadRun(0, y, width_, rgb_.data());
-        LayoutPixelBytes(layout_, blueFirst_, rgb_.data(), width_, bytes.data());
+    explicit PixelNumbers(PixelLayout layout) : d_(Describe(layout)) {}
+    std::uint32_t Number(const std::uint8_t* p) const {
+        if (d_.bytes == 3) return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        return d_.lowByteFirst ? std::uint32_t{p[1]} << 8 | p[0] : std::uint32_t{p[0]} << 8 | p[1];
+    }
+    // Each channel's change from `a` to `b`, in its own levels.
+    std::array<int, 3> Change(std::uint32_t a, std::uint32_t b) const {
+        const ChannelPlace places[3] = {d_.first, d_.green, d_.last};
+        std::array<int, 3> change{};
+        for (int i = 0; i < 3; ++i) {
+            const std::uint32_t mask = (1u << places[i].bits) - 1;
+            change[i] = static_cast<int>(b >> places[i].shift & mask) - static_cast<int>(a >> places[i].shift & mask);
+        }
+        return change;
     }
 
 private:
-    const Picture& picture_;
-    PixelLayout layout_;
-    bool blueFirst_;
-    std::uint32_t width_;
-    std::vector<std::uint8_t> rgb_;
+    const LayoutDescription& d_;
 };
 
-// The cheapest encoding of every rest of the picture, as the choice at its first pixel.
-class Planner {
-public:
-    Planner(std::uint64_t pixels, unsigned bytesPerPixel) : pixels_(pixels), bpp_(bytesPerPixel) {}
+// A small step's code, or -1.
+int SmallStepCode(const std::array<int, 3>& c) {
+    if (std::abs(c[0]) > 1 || std::abs(c[1]) > 1 || std::abs(c[2]) > 1) return -1;
+    const auto packed = static_cast<std::uint8_t>((c[0] + 1) << 4 | (c[1] + 1) << 2 | (c[2] + 1));
+    const auto* at = std::find(kSmallStepCodes.begin(), kSmallStepCodes.end(), packed);
+    return at == kSmallStepCodes.end() ? -1 : static_cast<int>(at - kSmallStepCodes.begin());
+}
 
-    // Position i, given how far its run of equal pixels and its run of pixels equal to the ones above reach.
-    std::uint16_t Choose(std::uint64_t i, std::uint64_t runEnd, std::uint64_t copyEnd) {
-        std::uint64_t best;
-        std::uint16_t choice = LiteralChoice(i, best);
-        const auto consider = [&](Kind kind, std::uint64_t end, std::uint64_t overhead) {
-            const std::uint64_t cost = Cost(end) + overhead;
-            if (cost < best) {
-                best = cost;
-                choice = Choice(kind, static_cast<std::uint32_t>(end - i));
+// A step's byte, or -1.
+int StepByte(const std::array<int, 3>& c) {
+    if (c[0] < -4 || c[0] > 3 || c[1] < -4 || c[1] > 3 || c[2] < -2 || c[2] > 1) return -1;
+    return (c[0] + 4) << 5 | (c[1] + 4) << 2 | (c[2] + 2);
+}
+
+// One row's facts the choice needs, each pixel's number beside its codes.
+struct RowFacts {
+    std::vector<std::uint32_t> pixel, above;
+    std::vector<int> small, step;  // codes from the previous pixel, or -1
+    std::vector<std::uint32_t> smallEnd, stepEnd, runEnd, aboveEnd;
+    std::vector<std::uint32_t> matchLength, matchFrom;  // the longest match and its source (row x width + x)
+};
+
+// The longest match for every pixel: earlier in this row, or at or right of it in the row above
+// (sources numbered x for this row, width + x for the row above).
+void FindMatches(RowFacts& f, bool hasAbove) {
+    const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
+    if (width < 2) return;
+    // A table of about two entries a pixel, so that narrow rows do not clear a large one.
+    unsigned hashBits = 4;
+    while (hashBits < 12 && (1u << hashBits) < 2 * width) ++hashBits;
+    std::vector<std::int32_t> headRow(1u << hashBits, -1), headAbove(1u << hashBits, -1);
+    std::vector<std::int32_t> chainRow(width, -1), chainAbove(width, -1);
+    const auto hash = [hashBits](std::uint32_t a, std::uint32_t b) {
+        return static_cast<std::uint32_t>((a * 2654435761u ^ b * 40503u) >> (32 - hashBits));
+    };
+    // The row above, chained so that each chain runs from left to right.
+    if (hasAbove)
+        for (std::uint32_t i = width - 1; i-- > 0;) {
+            const std::uint32_t h = hash(f.above[i], f.above[i + 1]);
+            chainAbove[i] = headAbove[h];
+            headAbove[h] = static_cast<std::int32_t>(i);
+        }
+    for (std::uint32_t x = 0; x < width; ++x) {
+        if (x + 1 >= width) break;
+        const std::uint32_t h = hash(f.pixel[x], f.pixel[x + 1]);
+        const auto consider = [&](std::uint32_t from, bool above) {
+            const std::vector<std::uint32_t>& source = above ? f.above : f.pixel;
+            std::uint32_t n = 0;
+            while (x + n < width && from + n < width && source[from + n] == f.pixel[x + n] && n < kMatch.LongMax()) ++n;
+            if (n > f.matchLength[x]) {
+                f.matchLength[x] = n;
+                f.matchFrom[x] = above ? width + from : from;
             }
         };
-        if (runEnd - i >= 2) consider(kRun, std::min(i + kShortCount, runEnd), 1 + bpp_);
-        if (runEnd - i > kShortCount) consider(kRun, std::min(i + kLongCount, runEnd), 3 + bpp_);
-        if (copyEnd > i) consider(kCopy, std::min(i + kShortCount, copyEnd), 2);
-        if (copyEnd - i > kShortCount) consider(kCopy, std::min(i + kLongCount, copyEnd), 3);
-        costs_[i % kRing] = best;
-        literalKeys_.Add(i, best + i * bpp_);
-        return choice;
-    }
-
-private:
-    static constexpr std::uint64_t kRing = 2 * kLongCount;
-    std::uint64_t Cost(std::uint64_t at) const { return at == pixels_ ? 0 : costs_[at % kRing]; }
-
-    // The cheapest literal from i: the window minimum of cost(j) + j x bpp over its possible ends j.
-    std::uint16_t LiteralChoice(std::uint64_t i, std::uint64_t& best) {
-        if (i + 1 == pixels_) literalKeys_.Add(pixels_, pixels_ * bpp_);
-        literalKeys_.Expire(i + kShortCount);
-        const auto [end, key] = literalKeys_.Min();
-        best = key - i * bpp_ + 1;
-        return Choice(kLiteral, static_cast<std::uint32_t>(end - i));
-    }
-
-    // Sliding-window minimum over positions added in falling order.
-    class WindowMinimum {
-    public:
-        void Add(std::uint64_t at, std::uint64_t key) {
-            while (!entries_.empty() && entries_.back().second >= key) entries_.pop_back();
-            entries_.emplace_back(at, key);
+        unsigned tries = 0;
+        for (std::int32_t at = headRow[h]; at >= 0 && tries < kMatchCandidates; at = chainRow[at], ++tries)
+            consider(static_cast<std::uint32_t>(at), false);
+        tries = 0;
+        // Sources above must lie right of x: walk the chain and skip those left of it.
+        for (std::int32_t at = headAbove[h]; at >= 0 && tries < kMatchCandidates; at = chainAbove[at]) {
+            if (static_cast<std::uint32_t>(at) <= x) continue;  // x itself is a plain copy from above
+            consider(static_cast<std::uint32_t>(at), true);
+            ++tries;
         }
-        void Expire(std::uint64_t last) {
-            while (entries_.front().first > last) entries_.pop_front();
-        }
-        std::pair<std::uint64_t, std::uint64_t> Min() const { return entries_.front(); }
-
-    private:
-        std::deque<std::pair<std::uint64_t, std::uint64_t>> entries_;
-    };
-
-    std::uint64_t pixels_;
-    unsigned bpp_;
-    std::vector<std::uint64_t> costs_ = std::vector<std::uint64_t>(kRing);
-    WindowMinimum literalKeys_;
-};
-
-bool SamePixel(const std::uint8_t* a, const std::uint8_t* b, unsigned bpp) { return std::memcmp(a, b, bpp) == 0; }
-
-// The backward pass: rows from the bottom up, each with the row above it for the copies.
-void Plan(LayoutRows& rows, std::uint32_t width, std::uint32_t height, unsigned bpp, std::uint16_t* choices) {
-    Planner planner(std::uint64_t{width} * height, bpp);
-    std::vector<std::uint8_t> row, above, below(bpp);
-    std::uint64_t runEnd = 0, copyEnd = 0;
-    bool belowKnown = false, nextCopies = false;
-    if (height != 0) rows.Read(height - 1, above);
-    for (std::uint32_t y = height; y-- > 0;) {
-        std::swap(row, above);
-        if (y > 0) rows.Read(y - 1, above);
-        for (std::uint32_t x = width; x-- > 0;) {
-            const std::uint64_t i = std::uint64_t{y} * width + x;
-            const std::uint8_t* pixel = &row[std::size_t{x} * bpp];
-            const std::uint8_t* next = x + 1 < width ? pixel + bpp : below.data();
-            const bool nextKnown = x + 1 < width || belowKnown;
-            if (!nextKnown || !SamePixel(pixel, next, bpp)) runEnd = i + 1;
-            const bool copies = y > 0 && SamePixel(pixel, &above[std::size_t{x} * bpp], bpp);
-            if (!copies)
-                copyEnd = i;
-            else if (!nextCopies)
-                copyEnd = i + 1;
-            nextCopies = copies;
-            choices[i] = planner.Choose(i, runEnd, copyEnd);
-        }
-        if (width != 0) {
-            std::memcpy(below.data(), row.data(), bpp);
-            belowKnown = true;
+        if (x >= 1) {
+            const std::uint32_t hp = hash(f.pixel[x - 1], f.pixel[x]);
+            chainRow[x - 1] = headRow[hp];
+            headRow[hp] = static_cast<std::int32_t>(x - 1);
         }
     }
 }
+
+// Fills the facts of a row of numbers, whose previous pixel is `previous`.
+void Describe(RowFacts& f, const PixelNumbers& numbers, std::uint32_t previous, bool hasAbove) {
+    const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
+    for (auto* v : {&f.small, &f.step}) v->assign(width, -1);
+    for (auto* v : {&f.smallEnd, &f.stepEnd, &f.runEnd, &f.aboveEnd}) v->assign(width + 1, width);
+    f.matchLength.assign(width + 1, 0);
+    f.matchFrom.assign(width + 1, 0);
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const std::uint32_t before = x == 0 ? previous : f.pixel[x - 1];
+        const auto change = numbers.Change(before, f.pixel[x]);
+        f.small[x] = SmallStepCode(change);
+        f.step[x] = StepByte(change);
+    }
+    for (std::uint32_t x = width; x-- > 0;) {
+        const std::uint32_t before = x == 0 ? previous : f.pixel[x - 1];
+        f.smallEnd[x] = f.small[x] < 0 ? x : f.smallEnd[x + 1];
+        f.stepEnd[x] = f.step[x] < 0 ? x : f.stepEnd[x + 1];
+        f.runEnd[x] =
+            f.pixel[x] != before ? x : (x + 1 < width && f.pixel[x + 1] == f.pixel[x] ? f.runEnd[x + 1] : x + 1);
+        f.aboveEnd[x] = !hasAbove || f.pixel[x] != f.above[x] ? x : f.aboveEnd[x + 1];
+    }
+    FindMatches(f, hasAbove);
+}
+
+// Sliding-window minimum of keys over positions added in falling order.
+class WindowMinimum {
+public:
+    void Clear() { entries_.clear(); }
+    void Add(std::uint32_t at, std::uint64_t key) {
+        while (!entries_.empty() && entries_.back().second >= key) entries_.pop_back();
+        entries_.emplace_back(at, key);
+    }
+    void Expire(std::uint32_t last) {
+        while (!entries_.empty() && entries_.front().first > last) entries_.pop_front();
+    }
+    bool Empty() const { return entries_.empty(); }
+    std::pair<std::uint32_t, std::uint64_t> Min() const { return entries_.front(); }
+
+private:
+    std::deque<std::pair<std::uint32_t, std::uint64_t>> entries_;
+};
+
+// The cheapest operation paying by the pixel from x, over both sizes of its count: for each the
+// least key(j) among the ends j it may reach, key(j) growing with the rest's cost and j.
+class PerPixelChoice {
+public:
+    explicit PerPixelChoice(const CountField& field) : field_(field) {}
+    void Reset() { shortWindow_.Clear(), longWindow_.Clear(); }
+    // Before position x is chosen: ends x + 1 and x + ShortMax + 1 come in, ends past `reach` go.
+    void Step(std::uint32_t x, std::uint32_t reach, const std::vector<std::uint64_t>& key) {
+        if (reach <= x) {
+            Reset();
+            return;
+        }
+        shortWindow_.Add(x + 1, key[x + 1]);
+        shortWindow_.Expire(std::min(reach, x + field_.ShortMax()));
+        const std::uint32_t longStart = x + field_.ShortMax() + 1;
+        if (longStart <= reach) longWindow_.Add(longStart, key[longStart]);
+        longWindow_.Expire(std::min(reach, x + field_.LongMax()));
+    }
+    const WindowMinimum& Short() const { return shortWindow_; }
+    const WindowMinimum& Long() const { return longWindow_; }
+
+private:
+    const CountField& field_;
+    WindowMinimum shortWindow_, longWindow_;
+};
+
+// The fewest bytes for every rest of a row, and the choice at its start.
+class RowPlanner {
+public:
+    void Plan(const RowFacts& f, unsigned bpp, bool sameRowsAllowed, unsigned sameRows) {
+        const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
+        cost_.assign(width + 1, 0);
+        choice_.assign(width + 1, Choice{});
+        // Keys of the rest from each end j: literals cost(j) + j x bpp, steps cost(j) + j, small
+        // steps 2 cost(j) + j (half a byte a pixel, rounded up).
+        literalKey_.assign(width + 1, std::uint64_t{width} * bpp);
+        stepKey_.assign(width + 1, width);
+        smallKey_.assign(width + 1, width);
+        literal_.Reset(), steps_.Reset(), small_.Reset();
+        for (std::uint32_t x = width; x-- > 0;) {
+            std::uint64_t best = UINT64_MAX;
+            Choice chosen;
+            const auto consider = [&](Op op, std::uint32_t n, std::uint64_t bytes, std::uint32_t from = 0) {
+                const std::uint64_t total = bytes + cost_[x + n];
+                if (total < best) best = total, chosen = Choice{op, n, from};
+            };
+            const auto perPixel = [&](Op op, PerPixelChoice& c, std::uint32_t reach,
+                                      const std::vector<std::uint64_t>& key, auto bytesOf) {
+                c.Step(x, reach, key);
+                for (const WindowMinimum* w : {&c.Short(), &c.Long()})
+                    if (!w->Empty()) consider(op, w->Min().first - x, bytesOf(w->Min().first - x));
+            };
+            perPixel(Op::Literal, literal_, width, literalKey_,
+                     [&](std::uint32_t n) { return kLiteral.Bytes(n) + std::uint64_t{n} * bpp; });
+            perPixel(Op::SmallSteps, small_, f.smallEnd[x], smallKey_,
+                     [](std::uint32_t n) { return kSmallSteps.Bytes(n) + (n + 1) / 2; });
+            perPixel(Op::Steps, steps_, f.stepEnd[x], stepKey_,
+                     [](std::uint32_t n) { return kSteps.Bytes(n) + std::uint64_t{n}; });
+            // The rest of a row never costs more than a longer rest, so the others take all they may
+            // within each count's size.
+            const auto longest = [&](Op op, const CountField& field, std::uint32_t reach, unsigned extra,
+                                     std::uint32_t from = 0) {
+                if (reach < field.base) return;
+                consider(op, std::min(reach, field.ShortMax()), 1 + extra, from);
+                if (reach > field.ShortMax()) consider(op, std::min(reach, field.LongMax()), 2 + extra, from);
+            };
+            longest(Op::Run, kRun, f.runEnd[x] - x, 0);
+            longest(Op::Above, kAbove, f.aboveEnd[x] - x, 0);
+            longest(Op::Match, kMatch, f.matchLength[x], 2, f.matchFrom[x]);
+            // Leaving rows below as they are saves at least a byte each, which the row's own count leaves out.
+            if (sameRowsAllowed && f.aboveEnd[x] == width) consider(Op::SameRows, width - x, sameRows > 0 ? 0 : 2);
+            cost_[x] = best;
+            choice_[x] = chosen;
+            literalKey_[x] = best + std::uint64_t{x} * bpp;
+            stepKey_[x] = best + x;
+            smallKey_[x] = 2 * best + x;
+        }
+    }
+    const Choice& At(std::uint32_t x) const { return choice_[x]; }
+
+private:
+    std::vector<std::uint64_t> cost_, literalKey_, stepKey_, smallKey_;
+    std::vector<Choice> choice_;
+    PerPixelChoice literal_{kLiteral}, small_{kSmallSteps}, steps_{kSteps};
+};
 
 // Stream bytes gathered into pieces for the sink.
 class StreamOut {
@@ -156,6 +284,14 @@ public:
     }
     void Put(const std::uint8_t* bytes, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) Put(bytes[i]);
+    }
+    void PutCount(const CountField& field, std::uint32_t n) {
+        if (n <= field.ShortMax()) {
+            Put(static_cast<std::uint8_t>(field.code + n - field.base));
+        } else {
+            Put(static_cast<std::uint8_t>(field.code + (1u << field.bits) - 1));
+            Put(static_cast<std::uint8_t>(n - field.ShortMax() - 1));
+        }
     }
     bool Finish() {
         Drain();
@@ -173,95 +309,123 @@ private:
     bool ok_ = true;
 };
 
-// Pixel bytes in pixel order, a row at a time.
-class PixelCursor {
-public:
-    PixelCursor(LayoutRows& rows, std::uint32_t width, unsigned bpp) : rows_(rows), width_(width), bpp_(bpp) {}
-    const std::uint8_t* Pixel() {
-        if (!loaded_ || loadedRow_ != y_) rows_.Read(y_, row_);
-        loaded_ = true;
-        loadedRow_ = y_;
-        return &row_[std::size_t{x_} * bpp_];
-    }
-    void Skip(std::uint64_t count) {
-        const std::uint64_t at = std::uint64_t{x_} + count;
-        y_ += static_cast<std::uint32_t>(at / width_);
-        x_ = static_cast<std::uint32_t>(at % width_);
-    }
-
-private:
-    LayoutRows& rows_;
-    std::uint32_t width_;
-    unsigned bpp_;
-    std::uint32_t x_ = 0, y_ = 0;
-    bool loaded_ = false;
-    std::uint32_t loadedRow_ = 0;
-    std::vector<std::uint8_t> row_;
-};
-
-void PutOperation(std::uint16_t choice, PixelCursor& cursor, unsigned bpp, StreamOut& out) {
-    const std::uint32_t count = ChoiceCount(choice);
-    switch (ChoiceKind(choice)) {
-    case kLiteral:
-        out.Put(static_cast<std::uint8_t>(count - 1));
-        for (std::uint32_t i = 0; i < count; ++i, cursor.Skip(1)) out.Put(cursor.Pixel(), bpp);
-        return;
-    case kRun:
-        if (count >= 2 && count <= kShortCount) {
-            out.Put(static_cast<std::uint8_t>(0x7E + count));
-        } else {
-            out.Put(0xFF);
-            out.Put(static_cast<std::uint8_t>(0xC0 | (count - 1) >> 8));
-            out.Put(static_cast<std::uint8_t>(count - 1));
+// Writes one row's chosen operations; answers whether it ended with rows left as they are.
+bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* bytes, unsigned bpp, unsigned sameRows,
+            StreamOut& out) {
+    const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
+    for (std::uint32_t x = 0; x < width;) {
+        const Choice& c = planner.At(x);
+        switch (c.op) {
+        case Op::Literal:
+            out.PutCount(kLiteral, c.count);
+            out.Put(bytes + std::size_t{x} * bpp, std::size_t{c.count} * bpp);
+            break;
+        case Op::SmallSteps:
+            out.PutCount(kSmallSteps, c.count);
+            for (std::uint32_t i = 0; i < c.count; i += 2)
+                out.Put(static_cast<std::uint8_t>(f.small[x + i] << 4 | (i + 1 < c.count ? f.small[x + i + 1] : 0)));
+            break;
+        case Op::Steps:
+            out.PutCount(kSteps, c.count);
+            for (std::uint32_t i = 0; i < c.count; ++i) out.Put(static_cast<std::uint8_t>(f.step[x + i]));
+            break;
+        case Op::Run: out.PutCount(kRun, c.count); break;
+        case Op::Above: out.PutCount(kAbove, c.count); break;
+        case Op::Match: {
+            out.PutCount(kMatch, c.count);
+            const std::uint32_t distance = c.from >= width ? (c.from - width - x) | 0x8000u : x - c.from;
+            out.Put(static_cast<std::uint8_t>(distance >> 8));
+            out.Put(static_cast<std::uint8_t>(distance));
+            break;
         }
-        out.Put(cursor.Pixel(), bpp);
-        break;
-    case kCopy:
-        out.Put(0xFF);
-        if (count <= kShortCount) {
-            out.Put(static_cast<std::uint8_t>(count - 1));
-        } else {
-            out.Put(static_cast<std::uint8_t>(0x80 | (count - 1) >> 8));
-            out.Put(static_cast<std::uint8_t>(count - 1));
+        case Op::SameRows:
+            out.Put(kSameRows);
+            out.Put(static_cast<std::uint8_t>(sameRows));
+            return true;
         }
-        break;
+        x += c.count;
     }
-    cursor.Skip(count);
+    return false;
 }
 
 void PutHeader(PixelLayout layout, bool blueFirst, std::uint32_t width, std::uint32_t height, StreamOut& out) {
-    const std::uint8_t header[VANDREL_STREAM_HEADER_SIZE] = {VANDREL_STREAM_MAGIC[0],
-                                                             VANDREL_STREAM_MAGIC[1],
-                                                             VANDREL_STREAM_MAGIC[2],
-                                                             VANDREL_STREAM_MAGIC[3],
-                                                             VANDREL_STREAM_VERSION,
-                                                             Describe(layout).streamNumber,
-                                                             blueFirst ? std::uint8_t{1} : std::uint8_t{0},
-                                                             static_cast<std::uint8_t>(height >> 8),
-                                                             static_cast<std::uint8_t>(height),
-                                                             static_cast<std::uint8_t>(width >> 8),
-                                                             static_cast<std::uint8_t>(width)};
+    const std::uint8_t header[VANDREL_STREAM_HEADER_SIZE] = {
+        VANDREL_STREAM_MAGIC[0],
+        VANDREL_STREAM_MAGIC[1],
+        VANDREL_STREAM_MAGIC[2],
+        VANDREL_STREAM_MAGIC[3],
+        VANDREL_STREAM_VERSION,
+        Describe(layout).streamNumber,
+        blueFirst ? std::uint8_t{VANDREL_STREAM_FLAG_BLUE_FIRST} : std::uint8_t{0},
+        static_cast<std::uint8_t>(height >> 8),
+        static_cast<std::uint8_t>(height),
+        static_cast<std::uint8_t>(width >> 8),
+        static_cast<std::uint8_t>(width)};
     out.Put(header, sizeof header);
 }
+
+class Encoder {
+public:
+    Encoder(const Picture& picture, PixelLayout layout, bool blueFirst)
+        : picture_(picture),
+          layout_(layout),
+          blueFirst_(blueFirst),
+          numbers_(layout),
+          width_(picture.Width()),
+          bpp_(BytesPerPixel(layout)),
+          rgb_(std::size_t{3} * width_) {}
+
+    void Encode(StreamOut& out) {
+        const std::uint32_t height = picture_.Height();
+        std::vector<std::uint8_t> bytes, next;
+        std::uint32_t previous = 0;
+        RowFacts facts;
+        RowPlanner planner;
+        for (std::uint32_t y = 0; y < height;) {
+            Read(y, bytes, facts.pixel);
+            Describe(facts, numbers_, previous, y > 0);
+            // Rows below that repeat this one are left as they are by its last operation.
+            unsigned same = 0;
+            while (same < kMaxSameRows && y + 1 + same < height) {
+                std::vector<std::uint32_t> ignored;
+                Read(y + 1 + same, next, ignored);
+                if (next != bytes) break;
+                ++same;
+            }
+            planner.Plan(facts, bpp_, y > 0, same);
+            const bool left = PutRow(planner, facts, bytes.data(), bpp_, same, out);
+            if (width_ != 0) previous = facts.pixel.back();
+            facts.above.swap(facts.pixel);
+            y += left ? 1 + same : 1;
+        }
+    }
+
+private:
+    void Read(std::uint32_t y, std::vector<std::uint8_t>& bytes, std::vector<std::uint32_t>& numbers) {
+        bytes.resize(std::size_t{bpp_} * width_);
+        numbers.resize(width_);
+        if (width_ == 0) return;
+        picture_.ReadRun(0, y, width_, rgb_.data());
+        LayoutPixelBytes(layout_, blueFirst_, rgb_.data(), width_, bytes.data());
+        for (std::uint32_t x = 0; x < width_; ++x) numbers[x] = numbers_.Number(&bytes[std::size_t{x} * bpp_]);
+    }
+
+    const Picture& picture_;
+    PixelLayout layout_;
+    bool blueFirst_;
+    PixelNumbers numbers_;
+    std::uint32_t width_;
+    unsigned bpp_;
+    std::vector<std::uint8_t> rgb_;
+};
 
 }  // namespace
 
 IoResult EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink) {
-    const std::uint32_t width = picture.Width();
-    const std::uint32_t height = picture.Height();
-    const unsigned bpp = BytesPerPixel(layout);
-    const std::uint64_t pixels = std::uint64_t{width} * height;
-    if (pixels > SIZE_MAX / sizeof(std::uint16_t)) return IoResult::OutOfMemory();
-    std::unique_ptr<std::uint16_t[]> choices(new (std::nothrow)
-                                                 std::uint16_t[pixels == 0 ? 1 : static_cast<std::size_t>(pixels)]);
-    if (!choices) return IoResult::OutOfMemory();
     try {
-        LayoutRows rows(picture, layout, blueFirst);
-        Plan(rows, width, height, bpp, choices.get());
         StreamOut out(sink);
-        PutHeader(layout, blueFirst, width, height, out);
-        PixelCursor cursor(rows, width, bpp);
-        for (std::uint64_t i = 0; i < pixels; i += ChoiceCount(choices[i])) PutOperation(choices[i], cursor, bpp, out);
+        PutHeader(layout, blueFirst, picture.Width(), picture.Height(), out);
+        Encoder(picture, layout, blueFirst).Encode(out);
         if (!out.Finish()) return IoResult::Failed(IoFailure::Write, 0);
         return {};
     } catch (const std::bad_alloc&) {

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "run_bytes.h"
 #include "writers/compressed_stream.h"
 #include "writers/dither.h"
+#include "writers/lz4_frame.h"
 
 namespace {
 
@@ -156,8 +161,43 @@ IoResult WriteCompressed(const Picture& picture, const OutputOptions& options, s
     return WriteByteArrayText(source, Side(picture.Width()), Side(picture.Height()), options, out);
 }
 
+IoResult WriteUndithered(const Picture& picture, const OutputOptions& options, std::FILE* out);
+
+// The raw colour stream, size prefix first, as an LZ4 frame: the .bmc file, or the bytes of the array
+// text of either C style. The plain stream is gathered in a temporary file first.
+IoResult WriteLz4(const Picture& picture, const OutputOptions& options, std::FILE* out) {
+    OutputOptions plainOptions = options;
+    plainOptions.format = OutputFormat::RawColourStream;
+    plainOptions.compression = Compression::None;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> plainFile(std::tmpfile(), std::fclose);
+    if (!plainFile) return IoResult::Failed(IoFailure::Write, errno);
+    if (const IoResult written = WriteUndithered(picture, plainOptions, plainFile.get()); !written.Ok()) return written;
+    std::vector<std::uint8_t> plain;
+    try {
+        std::rewind(plainFile.get());
+        std::uint8_t piece[65536];
+        std::size_t got;
+        while ((got = std::fread(piece, 1, sizeof piece, plainFile.get())) != 0)
+            plain.insert(plain.end(), piece, piece + got);
+        if (std::ferror(plainFile.get())) return IoResult::Failed(IoFailure::Read, errno);
+    } catch (const std::bad_alloc&) {
+        return IoResult::OutOfMemory();
+    }
+    const std::optional<std::vector<std::uint8_t>> frame = Lz4Frame(plain);
+    if (!frame) return IoResult::OutOfMemory();
+    if (options.format == OutputFormat::RawColourStream) {
+        errno = 0;
+        if (std::fwrite(frame->data(), 1, frame->size(), out) != frame->size() || std::fflush(out) != 0)
+            return IoResult::Failed(IoFailure::Write, errno);
+        return {};
+    }
+    HeldBytes source(*frame);
+    return WriteByteArrayText(source, Side(picture.Width()), Side(picture.Height()), options, out);
+}
+
 IoResult WriteUndithered(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     if (options.compression == Compression::Rle) return WriteCompressed(picture, options, out);
+    if (options.compression == Compression::Lz4) return WriteLz4(picture, options, out);
     const auto index = static_cast<std::size_t>(options.layout);
     if (index >= kPixelLayoutCount) return IoResult::Failed(IoFailure::Write, EINVAL);
     return kWriters[index + (options.blueFirst ? kPixelLayoutCount : 0)](picture, options, out);

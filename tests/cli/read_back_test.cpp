@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "picture_files.h"
@@ -32,8 +33,9 @@ TEST(CliReadBack, shows_what_the_preview_shows) {
     for (const LayoutDescription& row : kPixelLayouts)
         for (const char* wiring : {"", " --bgr", " --rotate 90 --flip vertical"})
             for (const char* dither : {"", " --dither"})
-                for (const char* format : {"", " --compress rle", " --header", " --header --compress rle",
-                                           " --header --c-style stdint", " --header --c-style stdint --compress rle"}) {
+                for (const char* format :
+                     {"", " --compress rle", " --header", " --header --compress rle", " --header --c-style stdint",
+                      " --header --c-style stdint --compress rle", " --compress lz4", " --header --compress lz4"}) {
                     const std::string options = "--layout " + std::string(row.name) + wiring;
                     SCOPED_TRACE(options + dither + format);
                     const ProgramRun convert =
@@ -70,6 +72,47 @@ TEST(CliReadBack, compressed_streams_turn_back_in_their_own_layout) {
     }
 }
 
+// A stdint header of words holds each pixel's value, which both 16-bit layouts show alike: it reads
+// back without --layout.
+TEST(CliReadBack, words_read_back_without_their_layout) {
+    ScratchDir dir;
+    const std::string picture = dir.file("sample.bmp");
+    WriteFileBytes(picture, SamplePicture());
+    const std::string here = "cd '" + dir.path().string() + "' &&";
+    for (const char* layout : {"rgb565", "rgb565-le"})
+        for (const char* wiring : {"", " --bgr"}) {
+            SCOPED_TRACE(std::string(layout) + wiring);
+            const ProgramRun convert = RunProgram(dir,
+                                                  std::string("--header --c-style stdint --layout ") + layout + wiring +
+                                                      " --preview preview.bmp -o out.h '" + picture + "'",
+                                                  here);
+            ASSERT_EQ(convert.exitCode, 0) << convert.err;
+            const ProgramRun back = RunProgram(dir, std::string("--decode out.h -o back.bmp") + wiring, here);
+            ASSERT_EQ(back.exitCode, 0) << back.err;
+            EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp")));
+        }
+}
+
+// --compress lz4 frames the very bytes the raw colour stream holds, as an independent LZ4 decoder (the
+// lz4 tool) unpacks them.
+TEST(CliReadBack, lz4_frames_hold_the_raw_colour_stream) {
+    if (std::system("command -v lz4 > /dev/null 2>&1") != 0) GTEST_SKIP() << "no lz4 tool";
+    ScratchDir dir;
+    const std::string picture = dir.file("sample.bmp");
+    WriteFileBytes(picture, SamplePicture());
+    const std::string here = "cd '" + dir.path().string() + "' &&";
+    for (const char* options : {"--layout rgb565", "--layout rgb666 --bgr", "--layout rgb888 --dither"}) {
+        SCOPED_TRACE(options);
+        ASSERT_EQ(RunProgram(dir, std::string(options) + " -o plain.bmc '" + picture + "'", here).exitCode, 0);
+        ASSERT_EQ(
+            RunProgram(dir, std::string(options) + " --compress lz4 -o framed.bmc '" + picture + "'", here).exitCode,
+            0);
+        ASSERT_EQ(std::system(("lz4 -d -q -f '" + dir.file("framed.bmc") + "' '" + dir.file("unpacked") + "'").c_str()),
+                  0);
+        EXPECT_EQ(ReadFileBytes(dir.file("unpacked")), ReadFileBytes(dir.file("plain.bmc")));
+    }
+}
+
 TEST(CliReadBack, what_it_cannot_read_is_one_line_and_exit_1) {
     const struct {
         const char* name;
@@ -77,10 +120,11 @@ TEST(CliReadBack, what_it_cannot_read_is_one_line_and_exit_1) {
     } cases[] = {
         {"raw stream of other sides", std::string("\0\2\0\2", 4) + std::string(11, '\1')},
         {"compressed stream cut", std::string("VRLE\1\2\0\0\2\0\2\x81\xF8", 13)},
-        {"compressed stream of a later version", std::string("VRLE\2\2\0\0\1\0\1\0\0\0", 14)},
+        {"compressed stream of a later version", std::string("VRLE\3\2\0\0\1\0\1\0\0\0", 14)},
+        {"LZ4 frame cut", std::string("\x04\x22\x4D\x18\x64\x40\xA7\x05\0\0\x80\0\0\x02", 14)},
         {"text without an array", "#define X 1\n"},
-        {"array of words in a three-byte layout",
-         "#define A_WIDTH 1\n#define A_HEIGHT 1\nstatic const uint16_t A[] = {0x1234};\n"},
+        {"array of words short of its sides",
+         "#define A_WIDTH 2\n#define A_HEIGHT 1\nstatic const uint16_t A[] = {0x1234};\n"},
         {"array value out of range", "const unsigned char pic[]={ 0,1,0,1,63,300,2 };\n"},
     };
     ScratchDir dir;

@@ -1,6 +1,8 @@
 // The firmware decoder on hand-written streams: the rows each operation gives, a stream read through a
-// reader, and the codes cut, corrupt and unknown streams answer, without a byte written past the row.
+// reader, and the codes cut, corrupt, unknown and overlong streams and null arguments answer, without a
+// byte written past the row. Versions 1 and 2 alike.
 #define VANDREL_DECODE_IMPLEMENTATION
+#define VANDREL_DECODE_VERSION_1
 #include "vandrel/decode.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +15,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Header: "VRLE", version 1, layout, wiring, height and width high byte first.
-Bytes Stream(std::uint8_t layout, std::uint8_t wiring, std::uint16_t height, std::uint16_t width, Bytes ops) {
+// Header: "VRLE", the version, layout, wiring (flags), height and width high byte first.
+Bytes Stream(std::uint8_t layout, std::uint8_t wiring, std::uint16_t height, std::uint16_t width, Bytes ops,
+             std::uint8_t version = 1) {
     const std::uint8_t sides[] = {std::uint8_t(height >> 8), std::uint8_t(height), std::uint8_t(width >> 8),
                                   std::uint8_t(width)};
-    Bytes stream{'V', 'R', 'L', 'E', 1, layout, wiring};
+    Bytes stream{'V', 'R', 'L', 'E', version, layout, wiring};
     for (std::uint8_t side : sides) stream.push_back(side);
     for (std::uint8_t op : ops) stream.push_back(op);
     return stream;
@@ -50,7 +53,8 @@ Decoded DecodeRows(vandrel_decoder& d, int openCode) {
 
 Decoded DecodeMemory(const Bytes& stream) {
     vandrel_decoder d;
-    return DecodeRows(d, vandrel_decode_open(&d, stream.data(), stream.size()));
+    static const std::uint8_t kNothing[1] = {};
+    return DecodeRows(d, vandrel_decode_open(&d, stream.empty() ? kNothing : stream.data(), stream.size()));
 }
 
 struct GoldenCase {
@@ -77,6 +81,25 @@ TEST(Decode, gives_the_rows_of_every_operation) {
         // 2 x 3: a long run of 3 across two rows, then a long copy of 3 across rows.
         {"long operations", Stream(3, 0, 3, 2, {0xFF, 0xC0, 0x02, 0x34, 0x12,  0xFF, 0x80, 0x02}),
          {0x34, 0x12, 0x34, 0x12,  0x34, 0x12, 0x34, 0x12,  0x34, 0x12, 0x34, 0x12}},
+        // Version 2: a literal, a run of two, a literal; the row above; a literal of two, two above.
+        {"2: rgb565",
+         Stream(2, 0, 3, 4, {0x00, 0xF8, 0x00,  0xC1,  0x00, 0x00, 0x1F,  0xE3,  0x01, 0x07, 0xE0, 0xFF, 0xFF,  0xE1}, 2),
+         {0xF8, 0, 0xF8, 0, 0xF8, 0, 0, 0x1F,
+          0xF8, 0, 0xF8, 0, 0xF8, 0, 0, 0x1F,
+          0x07, 0xE0, 0xFF, 0xFF, 0xF8, 0, 0, 0x1F}},
+        // Three small steps of green and blue +1 from black, the last nibble unused.
+        {"2: small steps", Stream(2, 0, 1, 3, {0x42, 0x99, 0x90}, 2), {0x00, 0x21, 0x00, 0x42, 0x00, 0x63}},
+        // A step of +3, +3, +1 from black, in the channels' top bits.
+        {"2: step, rgb666-high", Stream(1, 0, 1, 1, {0x80, 0xFF}, 2), {0x0C, 0x0C, 0x04}},
+        // Low byte first: three pixels; then two matched one pixel right in the row above, one above.
+        {"2: match above", Stream(3, 0, 2, 3, {0x02, 0x34, 0x12, 0x78, 0x56, 0xBC, 0x9A,  0xF0, 0x80, 0x01,  0xE0}, 2),
+         {0x34, 0x12, 0x78, 0x56, 0xBC, 0x9A,  0x78, 0x56, 0xBC, 0x9A, 0xBC, 0x9A}},
+        // A literal and a run; then the rest matched from two pixels left (overlapping), a long count.
+        {"2: match in the row", Stream(2, 0, 1, 12, {0x00, 0x12, 0x34,  0xC0,  0xF7, 0x01, 0x00, 0x02}, 2),
+         {0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34,
+          0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34}},
+        // One literal pixel, then the rest of the second row and one row more as above.
+        {"2: same rows", Stream(2, 0, 3, 1, {0x00, 0xF8, 0x00,  0xF8, 0x01}, 2), {0xF8, 0, 0xF8, 0, 0xF8, 0}},
     };
     // clang-format on
     for (const GoldenCase& c : cases) {
@@ -127,7 +150,9 @@ TEST(Decode, answers_a_code_for_what_it_cannot_show) {
         {"empty", {}, VANDREL_DECODE_E_CUT, 0},
         {"header cut", {'V', 'R', 'L', 'E', 1, 0}, VANDREL_DECODE_E_CUT, 0},
         {"other magic", {'V', 'R', 'L', 'F', 1, 0, 0, 0, 1, 0, 1, 0x00, 1, 2, 3}, VANDREL_DECODE_E_MAGIC, 0},
-        {"later version", {'V', 'R', 'L', 'E', 2, 0, 0, 0, 1, 0, 1}, VANDREL_DECODE_E_VERSION, 0},
+        {"later version", {'V', 'R', 'L', 'E', 3, 0, 0, 0, 1, 0, 1}, VANDREL_DECODE_E_VERSION, 0},
+        {"version 0", {'V', 'R', 'L', 'E', 0, 0, 0, 0, 1, 0, 1}, VANDREL_DECODE_E_VERSION, 0},
+        {"a later version's flag", Stream(2, 2, 1, 1, {0x00, 1, 2}, 2), VANDREL_DECODE_E_VERSION, 0},
         {"unknown layout", Stream(VANDREL_LAYOUT_COUNT, 0, 1, 1, {0x00, 1, 2}), VANDREL_DECODE_E_LAYOUT, 0},
         {"unknown wiring", Stream(0, 2, 1, 1, {0x00, 1, 2, 3}), VANDREL_DECODE_E_LAYOUT, 0},
         {"no operations", Stream(0, 0, 1, 1, {}), 0, VANDREL_DECODE_E_CUT},
@@ -137,6 +162,21 @@ TEST(Decode, answers_a_code_for_what_it_cannot_show) {
         {"copy in the top row", Stream(2, 0, 2, 2, {0xFF, 0x03}), 0, VANDREL_DECODE_E_CORRUPT},
         {"run past the picture", Stream(2, 0, 1, 1, {0x80, 7, 7}), 0, VANDREL_DECODE_E_CORRUPT},
         {"long run past the picture", Stream(2, 0, 2, 2, {0xFF, 0xFF, 0xFF, 7, 7}), 0, VANDREL_DECODE_E_CORRUPT},
+        {"a byte after the last pixel", Stream(2, 0, 1, 1, {0x00, 7, 7, 0x00}), 0, VANDREL_DECODE_E_TRAILING},
+        {"2: a byte after the last pixel", Stream(2, 0, 1, 1, {0x00, 7, 7, 0xC0}, 2), 0, VANDREL_DECODE_E_TRAILING},
+        {"2: kept operation", Stream(2, 0, 1, 1, {0xA0, 7}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"2: kept last operation", Stream(2, 0, 1, 1, {0xF9}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"2: literal past the row", Stream(2, 0, 2, 1, {0x01, 1, 2, 3, 4}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"2: above in the top row", Stream(2, 0, 2, 1, {0xE0}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"2: same rows in the top row", Stream(2, 0, 2, 1, {0xF8, 0}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"2: same rows past the picture", Stream(2, 0, 2, 1, {0x00, 1, 2, 0xF8, 1}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"2: match before the row", Stream(2, 0, 1, 3, {0x00, 1, 2, 0xF0, 0x00, 0x02}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"2: match of distance 0", Stream(2, 0, 1, 3, {0x00, 1, 2, 0xF0, 0x00, 0x00}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"2: match past the row above", Stream(2, 0, 2, 3, {0x02, 1, 2, 3, 4, 5, 6, 0xF0, 0x80, 0x02}, 2), 0,
+         VANDREL_DECODE_E_CORRUPT},
+        {"2: match above in the top row", Stream(2, 0, 1, 3, {0xF0, 0x80, 0x00}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"2: small steps cut", Stream(2, 0, 1, 3, {0x42, 0x99}, 2), 0, VANDREL_DECODE_E_CUT},
+        {"2: count's byte cut", Stream(2, 0, 1, 400, {0x3F}, 2), 0, VANDREL_DECODE_E_CUT},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,13 +187,29 @@ TEST(Decode, answers_a_code_for_what_it_cannot_show) {
         }
         EXPECT_STRNE(vandrel_decode_error(c.openCode != 0 ? c.openCode : c.rowCode), vandrel_decode_error(0));
     }
+}
+
+TEST(Decode, null_arguments_answer_the_argument_code_from_then_on) {
     vandrel_decoder d;
     std::uint8_t row[4];
     EXPECT_EQ(vandrel_decode_open(nullptr, row, 4), VANDREL_DECODE_E_ARGUMENT);
     EXPECT_EQ(vandrel_decode_open_reader(&d, nullptr, nullptr), VANDREL_DECODE_E_ARGUMENT);
-    const Bytes stream = Stream(2, 0, 1, 1, {0x00, 7, 7});
+    EXPECT_EQ(vandrel_decode_row(&d, row), VANDREL_DECODE_E_ARGUMENT);
+    EXPECT_EQ(vandrel_decode_open(&d, nullptr, 10), VANDREL_DECODE_E_ARGUMENT);
+    EXPECT_EQ(vandrel_decode_row(&d, row), VANDREL_DECODE_E_ARGUMENT);
+    const Bytes stream = Stream(2, 0, 2, 1, {0x00, 7, 7, 0xC0}, 2);
     ASSERT_EQ(vandrel_decode_open(&d, stream.data(), stream.size()), 0);
     EXPECT_EQ(vandrel_decode_row(&d, nullptr), VANDREL_DECODE_E_ARGUMENT);
+    EXPECT_EQ(vandrel_decode_row(&d, row), VANDREL_DECODE_E_ARGUMENT);
+}
+
+TEST(Decode, reads_sides_of_a_half_range_and_more) {
+    const Bytes stream = Stream(2, 0, 0x8001, 0xFFFF, {}, 2);
+    vandrel_decoder d;
+    ASSERT_EQ(vandrel_decode_open(&d, stream.data(), stream.size()), 0);
+    EXPECT_EQ(d.height, 0x8001);
+    EXPECT_EQ(d.width, 0xFFFF);
+    EXPECT_EQ(d.version, 2);
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ $expected"
 stream=$(od -An -tu1 -v "$work/build/logo.bmc" | tr -s ' \n' ' ')
 [ "$stream" = " 63 32 0 0 0 0 4 8 12 50 25 12 0 0 0 63 63 63 1 2 3 62 1 32 " ] ||
   fail "raw colour stream without size differs:$stream"
+# COMPRESS lz4: an LZ4 frame whose four first bytes are the frame format's magic number.
+[ "$(od -An -tx1 -N4 "$work/build/logo.lz4" | tr -d ' ')" = 04224d18 ] || fail "logo.lz4 is no LZ4 frame"
 
 # icon.jpeg, at its own size (4x2 with "SIZE 4x"), is named as the program names it beside a picture.
 mkdir "$work/beside"
@@ -70,7 +72,7 @@ cmp -s "$work/build/$made" "$work/build/logo.bmc" || fail "icon.jpeg did not bec
 # Wrong values stop the build with the program's own message.
 for case in "size|option '--size' needs WxH" "fit|unknown fit 'fill'" "filter|unknown filter 'cubic'" \
   "rotate|unknown rotation '45'" "flip|unknown flip 'sideways'" "style|unknown C style 'arduino'" \
-  "attribute|the attribute 'x=1' holds '='" "compress|unknown compression 'lz4'"; do
+  "attribute|the attribute 'x=1' holds '='" "compress|unknown compression 'zstd'"; do
   if "$cmake" --build "$work/build" --target "refused_${case%%|*}" >"$work/refused.log" 2>&1; then
     fail "refused_${case%%|*} was built"
   fi

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -72,25 +73,60 @@ MemoryPicture FourByThree() {
     return picture;
 }
 
-TEST(CompressedStream, writes_the_bytes_of_a_small_picture) {
-    // Header, a run of three, a literal of one, a copy of the whole row, a literal of two, a copy of two.
-    // clang-format off
-    const Bytes rgb565{'V', 'R', 'L', 'E', 1, 2, 0, 0, 3, 0, 4,
-                       0x81, 0xF8, 0x00,  0x00, 0x00, 0x1F,  0xFF, 0x03,  0x01, 0x07, 0xE0, 0xFF, 0xFF,  0xFF, 0x01};
-    const Bytes rgb666BlueFirst{'V', 'R', 'L', 'E', 1, 0, 1, 0, 3, 0, 4,
-                                0x81, 0, 0, 63,  0x00, 63, 0, 0,  0xFF, 0x03,  0x01, 0, 63, 0, 63, 63, 63,  0xFF, 0x01};
-    // clang-format on
-    EXPECT_EQ(Encoded(FourByThree(), PixelLayout::Rgb565, false), rgb565);
-    EXPECT_EQ(Encoded(FourByThree(), PixelLayout::Rgb666, true), rgb666BlueFirst);
-    // 200 x 2, each row 130 black then 70 white pixels: a long run, a short one, then a long copy.
-    MemoryPicture flat(200, 2);
+// A picture of one row, given as rgb565 values.
+MemoryPicture Rgb565Row(std::initializer_list<std::uint16_t> values, std::uint32_t height = 1) {
+    MemoryPicture picture(static_cast<std::uint32_t>(values.size()), height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::uint32_t x = 0;
+        for (std::uint16_t v : values)
+            picture.Set(x++, y, static_cast<std::uint8_t>(v >> 11 << 3), static_cast<std::uint8_t>((v >> 5 & 63) << 2),
+                        static_cast<std::uint8_t>((v & 31) << 3));
+    }
+    return picture;
+}
+
+struct EncodedCase {
+    const char* name;
+    MemoryPicture picture;
+    PixelLayout layout;
+    bool blueFirst;
+    Bytes stream;
+};
+
+TEST(CompressedStream, writes_the_bytes_of_small_pictures) {
+    MemoryPicture flat(200, 2);  // each row 130 black then 70 white pixels
     for (std::uint32_t y = 0; y < 2; ++y)
         for (std::uint32_t x = 130; x < 200; ++x) flat.Set(x, y, 255, 255, 255);
     // clang-format off
-    const Bytes longOps{'V', 'R', 'L', 'E', 1, 3, 0, 0, 2, 0, 200,
-                        0xFF, 0xC0, 129, 0, 0,  0xC4, 0xFF, 0xFF,  0xFF, 0x80, 199};
+    const EncodedCase cases[] = {
+        // A literal, a run of two from it, a literal; the whole row above; a literal of two, two above.
+        {"rgb565", FourByThree(), PixelLayout::Rgb565, false,
+         {'V', 'R', 'L', 'E', 2, 2, 0, 0, 3, 0, 4,
+          0x00, 0xF8, 0x00,  0xC1,  0x00, 0x00, 0x1F,  0xE3,  0x01, 0x07, 0xE0, 0xFF, 0xFF,  0xE1}},
+        {"rgb666 blue first", FourByThree(), PixelLayout::Rgb666, true,
+         {'V', 'R', 'L', 'E', 2, 0, 1, 0, 3, 0, 4,
+          0x00, 0, 0, 63,  0xC1,  0x00, 63, 0, 0,  0xE3,  0x01, 0, 63, 0, 63, 63, 63,  0xE1}},
+        // A long run from the black before the picture, a literal, a long run, a long copy from above.
+        {"long counts", flat, PixelLayout::Rgb565Le, false,
+         {'V', 'R', 'L', 'E', 2, 3, 0, 0, 2, 0, 200,  0xDF, 98,  0x00, 0xFF, 0xFF,  0xDF, 37,  0xEF, 184}},
+        // Green and blue up by one each pixel: four small steps, two a byte.
+        {"small steps", Rgb565Row({0x0021, 0x0042, 0x0063, 0x0084}), PixelLayout::Rgb565, false,
+         {'V', 'R', 'L', 'E', 2, 2, 0, 0, 1, 0, 4,  0x43, 0x99, 0x99}},
+        // Red +3, green +3, blue +1 from black: one step byte.
+        {"step", Rgb565Row({0x1861}), PixelLayout::Rgb565, false,
+         {'V', 'R', 'L', 'E', 2, 2, 0, 0, 1, 0, 1,  0x80, 0xFF}},
+        // Three colours, then the same three again, matched three pixels back.
+        {"match", Rgb565Row({0xF800, 0x07E0, 0x001F, 0xF800, 0x07E0, 0x001F}), PixelLayout::Rgb565, false,
+         {'V', 'R', 'L', 'E', 2, 2, 0, 0, 1, 0, 6,  0x02, 0xF8, 0x00, 0x07, 0xE0, 0x00, 0x1F,  0xF1, 0x00, 0x03}},
+        // Three equal rows: a literal of two, then the rest of the second row and one row more as above.
+        {"same rows", Rgb565Row({0xF800, 0x07E0}, 3), PixelLayout::Rgb565, false,
+         {'V', 'R', 'L', 'E', 2, 2, 0, 0, 3, 0, 2,  0x01, 0xF8, 0x00, 0x07, 0xE0,  0xF8, 0x01}},
+    };
     // clang-format on
-    EXPECT_EQ(Encoded(flat, PixelLayout::Rgb565Le, false), longOps);
+    for (const EncodedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Encoded(c.picture, c.layout, c.blueFirst), c.stream);
+    }
 }
 
 // Flat panels, a few runs, rows repeating with a change, and noise, so every operation is used.
@@ -136,26 +172,7 @@ TEST(CompressedStream, decodes_to_the_layout_bytes_in_every_layout) {
             }
 }
 
-// The least any plain run-length coding of the pixel sequence takes: runs and literals of 1 to 128
-// pixels, each with one byte of count.
-std::size_t PlainRunLengthBytes(const Bytes& pixels, unsigned bpp) {
-    const std::size_t count = pixels.size() / bpp;
-    std::vector<std::size_t> least(count + 1, SIZE_MAX);
-    least[0] = 0;
-    std::size_t sameRun = 0;  // equal pixels ending at the current end
-    for (std::size_t end = 1; end <= count; ++end) {
-        const bool same =
-            end > 1 && std::equal(&pixels[(end - 2) * bpp], &pixels[(end - 1) * bpp], &pixels[(end - 1) * bpp]);
-        sameRun = same ? sameRun + 1 : 1;
-        for (std::size_t n = 1; n <= std::min<std::size_t>(128, end); ++n) {
-            const std::size_t cost = n <= sameRun ? 1 + bpp : 1 + n * bpp;
-            least[end] = std::min(least[end], least[end - n] + cost);
-        }
-    }
-    return least[count];
-}
-
-TEST(CompressedStream, never_larger_than_plain_run_length_coding_or_the_raw_bound) {
+TEST(CompressedStream, never_larger_than_the_raw_bound) {
     const std::uint32_t width = 150, height = 20;
     MemoryPicture flat(width, height), gradient(width, height), noise(width, height);
     std::mt19937 random(5);
@@ -172,8 +189,8 @@ TEST(CompressedStream, never_larger_than_plain_run_length_coding_or_the_raw_boun
             Bytes raw(bpp * pixels);
             LayoutPixelBytes(layout, false, picture->rgb.data(), static_cast<std::uint32_t>(pixels), raw.data());
             const std::size_t size = Encoded(*picture, layout, false).size() - VANDREL_STREAM_HEADER_SIZE;
-            EXPECT_LE(size, raw.size() + (pixels + 127) / 128);
-            EXPECT_LE(size, PlainRunLengthBytes(raw, bpp));
+            // Literals of up to 319 pixels, with two bytes of count, within each row.
+            EXPECT_LE(size, raw.size() + 2 * height * ((width + 318) / 319));
         }
 }
 

@@ -2,8 +2,15 @@
  *
  * One file, C99 and C++ alike, no allocation, nothing beyond <stdint.h> and <stddef.h>. Declarations
  * always; the implementation in the one source file that defines VANDREL_DECODE_IMPLEMENTATION before
- * including it:
+ * including it. VANDREL_DECODE_NO_TEXTS leaves vandrel_decode_error()'s texts out (it then answers "");
+ * VANDREL_DECODE_VERSION_1 adds reading streams of the first version.
  *
+ * MAKING A STREAM
+ *     vandrel-convert --layout rgb565 --compress rle --header --name logo -o logo.h logo.png
+ * gives `static const uint8_t logo[]` holding the stream (--c-style stdint for <stdint.h> types;
+ * without --header the .bmc file is the bare stream).
+ *
+ * USING IT
  *     #define VANDREL_DECODE_IMPLEMENTATION
  *     #include "vandrel/decode.h"
  *
@@ -18,9 +25,70 @@
  *     }
  *
  * Rows may repeat pixels of the row above, so every call for one picture must be given the SAME row
- * buffer, holding what the previous call left in it. Every function answers 0 or a negative
- * VANDREL_DECODE_E_* code, which vandrel_decode_error() words. Whatever the input, the decoder reads
- * no byte past `size` and writes no byte past width * bytes_per_pixel of the row.
+ * buffer, holding what the previous call left in it. A decoded row holds width pixels from the left,
+ * each in the layout's bytes exactly as the raw colour stream (.bmc without --compress) holds them:
+ * rgb565 high byte first, rgb565-le low byte first, rgb666 and rgb666-high red (blue when wired blue
+ * first), green, blue, one byte each.
+ *
+ * RAM: struct vandrel_decoder (at most 256 bytes; 252 on 32-bit targets) and the one row of
+ * width * bytes_per_pixel bytes. Nothing else: no heap, a few words of stack.
+ *
+ * AVR PROGRAM MEMORY: a stream in flash (PROGMEM) cannot be read through a plain pointer; give a
+ * reader instead, which copies bytes out with pgm_read_byte:
+ *
+ *     struct flash_feed { const uint8_t* at; size_t left; };
+ *     static size_t read_flash(void* context, uint8_t* buffer, size_t count) {
+ *         struct flash_feed* f = (struct flash_feed*)context;
+ *         size_t i;
+ *         if (count > f->left) count = f->left;
+ *         for (i = 0; i < count; ++i) buffer[i] = pgm_read_byte(f->at + i);
+ *         f->at += count; f->left -= count;
+ *         return count;
+ *     }
+ *     struct flash_feed feed = {logo, sizeof logo};
+ *     vandrel_decode_open_reader(&d, read_flash, &feed);
+ *
+ * CODES: every function answers 0 or a negative VANDREL_DECODE_E_* code, which vandrel_decode_error()
+ * words. After a failure every call with that decoder answers the same code. Whatever the input, the
+ * decoder reads no byte past `size` and writes no byte past width * bytes_per_pixel of the row.
+ *
+ * THE STREAM (VANDREL_STREAM_VERSION 2)
+ *   bytes 0..3   "VRLE"
+ *   byte 4       version: 2 (1: the first version, see below)
+ *   byte 5       layout: VANDREL_LAYOUT_* (0..3)
+ *   byte 6       flags: bit 0 wired blue first; bits 1..7 are zero (planes of later versions: a
+ *                decoder refuses a stream with a flag it does not know as a later version)
+ *   bytes 7, 8   height, high byte first; bytes 9, 10: width, high byte first
+ *   then         operations, top row first, each within one row, until every pixel is described;
+ *                a byte after the last pixel is an error (VANDREL_DECODE_E_TRAILING).
+ *
+ * A pixel is handled as a number: rgb565 its 16-bit value, rgb666 and rgb666-high its three bytes
+ * read high first. "Previous" is the pixel decoded last, across rows (0 before the first). A count n
+ * is the first byte's low bits plus one; where those bits are all ones, a byte follows to be added.
+ *   0x00-0x3F  literal: n = 1..319 (6-bit count) pixels follow in the layout's bytes
+ *   0x40-0x7F  small steps: n = 1..319 (6-bit count), then (n + 1) / 2 bytes of two 4-bit codes,
+ *              high nibble first; each pixel is the previous one plus VANDREL_STEPS_[code], one step of
+ *              -1, 0 or +1 for each channel (first, green, last), at the channel's lowest bit
+ *   0x80-0x9F  steps: n = 1..287 (5-bit count), then n bytes fffgggll, each pixel the previous one
+ *              plus fff - 4 to the first channel, ggg - 4 to green and ll - 2 to the last
+ *   0xA0-0xBF  (kept for a later version)
+ *   0xC0-0xDF  run: n = 1..287 (5-bit count) copies of the previous pixel
+ *   0xE0-0xEF  above: n = 1..271 (4-bit count) pixels left as the row above had them
+ *   0xF0-0xF7  match: n = 2..264 (3-bit count plus 2), then two bytes D, high first: the pixels at
+ *              D pixels to the left in this row (D = 1..0x7FFF), or when D's top bit is set at
+ *              D & 0x7FFF pixels to the right in the row above, copied pixel by pixel
+ *   0xF8       same rows: the rest of this row and then the next k rows (k: the byte that follows)
+ *              are as the row above
+ *   0xF9-0xFF  (kept for a later version)
+ * A step may not carry a channel out of its range, nor an operation run past its row; "above" and
+ * the row above's matches cannot be in the top row.
+ *
+ * Version 1, read where VANDREL_DECODE_VERSION_1 is defined before the implementation (it costs code;
+ * otherwise such a stream answers VANDREL_DECODE_E_VERSION_1; vandrel-convert --decode reads it): the same header with
+ * byte 6 the wiring (0 or 1), then operations that run on across rows: 0x00-0x7F a literal of n = b + 1 pixels;
+ * 0x80-0xFE a run of n = b - 0x7E copies of the pixel that follows; 0xFF then 0x00-0x7F: n = b + 1 pixels as the row
+ * above; 0xFF then 0x80 + (n-1 >> 8), n-1 & 0xFF: as the row above, n = 1..16384; 0xFF then 0xC0 + (n-1 >> 8), n-1 &
+ * 0xFF and a pixel: a run of n = 1..16384.
  */
 #ifndef VANDREL_DECODE_H
 #define VANDREL_DECODE_H
@@ -33,13 +101,15 @@ extern "C" {
 #endif
 
 #define VANDREL_DECODE_OK 0
-#define VANDREL_DECODE_E_ARGUMENT (-1) /* a null decoder, data, reader or row */
-#define VANDREL_DECODE_E_MAGIC (-2)    /* the bytes are not a compressed stream */
-#define VANDREL_DECODE_E_VERSION (-3)  /* a later version of the format */
-#define VANDREL_DECODE_E_LAYOUT (-4)   /* a pixel layout or wiring this decoder does not know */
-#define VANDREL_DECODE_E_CUT (-5)      /* the stream ends before the picture does */
-#define VANDREL_DECODE_E_CORRUPT (-6)  /* an operation the picture cannot hold */
-#define VANDREL_DECODE_E_DONE (-7)     /* every row has been decoded already */
+#define VANDREL_DECODE_E_ARGUMENT (-1)  /* a null decoder, data, reader or row */
+#define VANDREL_DECODE_E_MAGIC (-2)     /* the bytes are not a compressed stream */
+#define VANDREL_DECODE_E_VERSION (-3)   /* a later version of the format, or a flag of one */
+#define VANDREL_DECODE_E_LAYOUT (-4)    /* a pixel layout or wiring this decoder does not know */
+#define VANDREL_DECODE_E_CUT (-5)       /* the stream ends before the picture does */
+#define VANDREL_DECODE_E_CORRUPT (-6)   /* an operation the picture cannot hold */
+#define VANDREL_DECODE_E_DONE (-7)      /* every row has been decoded already */
+#define VANDREL_DECODE_E_TRAILING (-8)  /* bytes follow the last pixel (answered by the last row) */
+#define VANDREL_DECODE_E_VERSION_1 (-9) /* the first version, read only with VANDREL_DECODE_VERSION_1 */
 
 /* The `layout` member: the pixel bytes each row holds. */
 #define VANDREL_LAYOUT_RGB666 0      /* three bytes, each channel's top six bits moved to the bottom */
@@ -52,15 +122,14 @@ extern "C" {
 #define VANDREL_LAYOUT_COUNT 5
 #define VANDREL_LAYOUT_BYTES_PER_PIXEL 3, 3, 2, 2, 3
 
-/* The stream's header: "VRLE", the format's version, the layout, the wiring (1: blue first), then the
- * height and the width, each high byte first. */
 #define VANDREL_STREAM_MAGIC "VRLE"
-#define VANDREL_STREAM_VERSION 1
+#define VANDREL_STREAM_VERSION 2 /* the version written; 1 is read too */
 #define VANDREL_STREAM_HEADER_SIZE 11
+#define VANDREL_STREAM_FLAG_BLUE_FIRST 1
 
 /* Bytes taken from a reader at a time. */
 #ifndef VANDREL_DECODE_BUFFER_SIZE
-#define VANDREL_DECODE_BUFFER_SIZE 32
+#define VANDREL_DECODE_BUFFER_SIZE 16
 #endif
 
 struct vandrel_decoder {
@@ -70,16 +139,20 @@ struct vandrel_decoder {
     uint8_t bytes_per_pixel; /* of the layout: 3 or 2 */
     uint8_t layout;          /* VANDREL_LAYOUT_* */
     uint8_t blue_first;      /* 1: blue takes red's place, for panels wired blue first */
+    uint8_t version;         /* the stream's format version */
     /* The decoder's own; not to be touched. */
-    uint8_t op_;
-    uint8_t pixel_[3];
     int8_t status_;
+    uint8_t op_;
+    uint8_t low_; /* where a 16-bit pixel's low byte goes: 1, or 0 when written low byte first */
+    uint8_t spare_;
     uint16_t row_;
-    uint16_t remaining_;
+    uint16_t count_; /* rows still to leave as they are; version 1: pixels left of the operation */
+    uint32_t pixel_; /* the previous pixel */
     const uint8_t* next_;
     const uint8_t* end_;
     size_t (*read_)(void* context, uint8_t* buffer, size_t count);
     void* context_;
+    uint32_t steps_[48]; /* small steps [0, 16), steps by high nibble [16, 32) and low nibble [32, 48) */
     uint8_t buffer_[VANDREL_DECODE_BUFFER_SIZE];
 };
 
@@ -108,50 +181,128 @@ const char* vandrel_decode_error(int code);
 extern "C" {
 #endif
 
-/* Operations, as the byte that starts them says: 0x00-0x7F a literal, 0x80-0xFE a short run, 0xFF an
- * extended operation (a copy from the row above, or a long run). */
-enum { VANDREL_OP_LITERAL, VANDREL_OP_RUN, VANDREL_OP_COPY };
+/* The small steps, each channel's step plus one in two bits: first << 4 | green << 2 | last. */
+static const uint8_t vandrel_small_steps_[16] = {0x15, 0x11, 0x19, 0x16, 0x14, 0x05, 0x25, 0x29,
+                                                 0x01, 0x1A, 0x10, 0x09, 0x21, 0x18, 0x12, 0x26};
 
-static int vandrel_decode_byte_(struct vandrel_decoder* d, uint8_t* out) {
-    if (d->next_ == d->end_) {
-        size_t got;
-        if (!d->read_) return VANDREL_DECODE_E_CUT;
-        got = d->read_(d->context_, d->buffer_, sizeof d->buffer_);
-        if (got == 0 || got > sizeof d->buffer_) return VANDREL_DECODE_E_CUT;
+/* Makes bytes available at next_; answers how many, 0 at the end. */
+static size_t vandrel_available_(struct vandrel_decoder* d) {
+    if (d->next_ == d->end_ && d->read_) {
+        size_t got = d->read_(d->context_, d->buffer_, sizeof d->buffer_);
+        if (got > sizeof d->buffer_) got = 0;
         d->next_ = d->buffer_;
         d->end_ = d->buffer_ + got;
     }
+    return (size_t)(d->end_ - d->next_);
+}
+
+static int vandrel_byte_(struct vandrel_decoder* d, unsigned* out) {
+    if (d->next_ == d->end_ && !vandrel_available_(d)) return VANDREL_DECODE_E_CUT;
     *out = *d->next_++;
+    return VANDREL_DECODE_OK;
+}
+
+/* A pixel's number into the row, and back. */
+#define VANDREL_PUT_(p, v)                   \
+    do {                                     \
+        if (three) {                         \
+            (p)[0] = (uint8_t)((v) >> 16);   \
+            (p)[1] = (uint8_t)((v) >> 8);    \
+            (p)[2] = (uint8_t)(v);           \
+        } else {                             \
+            (p)[low] = (uint8_t)(v);         \
+            (p)[high] = (uint8_t)((v) >> 8); \
+        }                                    \
+    } while (0)
+
+static void vandrel_put_(const struct vandrel_decoder* d, uint8_t* p, uint32_t v) {
+    const unsigned three = d->bytes_per_pixel == 3, low = d->low_, high = low ^ 1u;
+    VANDREL_PUT_(p, v);
+}
+
+static uint32_t vandrel_get_(const struct vandrel_decoder* d, const uint8_t* p) {
+    if (d->bytes_per_pixel == 3) return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+    return (uint32_t)p[d->low_ ^ 1u] << 8 | p[d->low_];
+}
+
+/* Copies `count` bytes forward, four at a time where it can; overlapping copies repeat the source. */
+static void vandrel_copy_(uint8_t* out, const uint8_t* in, size_t count) {
+    for (; count >= 4; count -= 4, out += 4, in += 4) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = in[3];
+    }
+    while (count--) *out++ = *in++;
+}
+
+/* Copies `count` bytes of the stream to `out`. */
+static int vandrel_copy_in_(struct vandrel_decoder* d, uint8_t* out, size_t count) {
+    while (count != 0) {
+        size_t n = vandrel_available_(d);
+        if (n == 0) return VANDREL_DECODE_E_CUT;
+        if (n > count) n = count;
+        vandrel_copy_(out, d->next_, n);
+        out += n;
+        count -= n;
+        d->next_ += n;
+    }
     return VANDREL_DECODE_OK;
 }
 
 static const uint8_t vandrel_layout_bytes_[VANDREL_LAYOUT_COUNT] = {VANDREL_LAYOUT_BYTES_PER_PIXEL};
 
-static int vandrel_decode_header_(struct vandrel_decoder* d) {
+/* A step as a number added to a pixel's number: channel changes c (each plus `bias`) at the shifts s. A
+ * change below zero wraps, which the sum undoes. */
+static uint32_t vandrel_step_(const uint8_t* s, unsigned c0, unsigned c1, unsigned c2, unsigned bias) {
+    return ((uint32_t)c0 << s[0]) + ((uint32_t)c1 << s[1]) + ((uint32_t)c2 << s[2]) -
+           (((uint32_t)1 << s[0]) + ((uint32_t)1 << s[1]) + ((uint32_t)1 << s[2])) * bias;
+}
+
+static int vandrel_header_(struct vandrel_decoder* d) {
+    /* Where each channel's lowest bit sits in a pixel's number, by layout number. */
+    static const uint8_t shifts[VANDREL_LAYOUT_COUNT][3] = {
+        {16, 8, 0}, {18, 10, 2}, {11, 5, 0}, {11, 5, 0}, {16, 8, 0}};
     uint8_t h[VANDREL_STREAM_HEADER_SIZE];
+    const uint8_t* s;
     unsigned i;
     int e;
-    for (i = 0; i < sizeof h; ++i)
-        if ((e = vandrel_decode_byte_(d, &h[i])) != 0) return e;
+    if ((e = vandrel_copy_in_(d, h, sizeof h)) != 0) return e;
     for (i = 0; i < 4; ++i)
         if (h[i] != (uint8_t)VANDREL_STREAM_MAGIC[i]) return VANDREL_DECODE_E_MAGIC;
-    if (h[4] != VANDREL_STREAM_VERSION) return VANDREL_DECODE_E_VERSION;
+#ifdef VANDREL_DECODE_VERSION_1
+    if (h[4] < 1 || h[4] > VANDREL_STREAM_VERSION || (h[4] == 2 && h[6] > VANDREL_STREAM_FLAG_BLUE_FIRST))
+#else
+    if (h[4] == 1) return VANDREL_DECODE_E_VERSION_1;
+    if (h[4] != VANDREL_STREAM_VERSION || h[6] > VANDREL_STREAM_FLAG_BLUE_FIRST)
+#endif
+        return VANDREL_DECODE_E_VERSION;
     if (h[5] >= VANDREL_LAYOUT_COUNT || h[6] > 1) return VANDREL_DECODE_E_LAYOUT;
+    d->version = h[4];
     d->layout = h[5];
     d->blue_first = h[6];
     d->bytes_per_pixel = vandrel_layout_bytes_[h[5]];
-    d->height = (uint16_t)(h[7] << 8 | h[8]);
-    d->width = (uint16_t)(h[9] << 8 | h[10]);
+    d->low_ = (uint8_t)(h[5] == VANDREL_LAYOUT_RGB565_LE ? 0 : 1);
+    d->height = (uint16_t)((unsigned)h[7] << 8 | h[8]);
+    d->width = (uint16_t)((unsigned)h[9] << 8 | h[10]);
+    s = shifts[h[5]];
+    for (i = 0; i < 16; ++i) {
+        const unsigned c = vandrel_small_steps_[i];
+        d->steps_[i] = vandrel_step_(s, c >> 4, c >> 2 & 3, c & 3, 1);
+        /* A step byte fffgggll: its high nibble fffg, its low nibble ggll, the -4, -4, -2 with the high. */
+        d->steps_[16 + i] = vandrel_step_(s, i >> 1, (i & 1) << 2, 0, 0) - vandrel_step_(s, 4, 4, 2, 0);
+        d->steps_[32 + i] = vandrel_step_(s, 0, i >> 2, i & 3, 0);
+    }
     return VANDREL_DECODE_OK;
 }
 
-/* Clears the state, reads the header and leaves a failed decoder with no rows to give. */
-static int vandrel_decode_start_(struct vandrel_decoder* d) {
-    int e;
-    d->width = d->height = d->row_ = d->remaining_ = 0;
-    d->bytes_per_pixel = d->layout = d->blue_first = d->op_ = 0;
+/* Clears the state, reads the header and leaves a failed decoder answering the failure's code. */
+static int vandrel_start_(struct vandrel_decoder* d, int e) {
+    d->width = d->height = d->row_ = d->count_ = 0;
+    d->bytes_per_pixel = d->layout = d->blue_first = d->version = d->op_ = 0;
+    d->pixel_ = 0;
     d->status_ = 0;
-    e = vandrel_decode_header_(d);
+    if (e == 0) e = vandrel_header_(d);
     if (e != 0) {
         d->width = d->height = 0;
         d->status_ = (int8_t)e;
@@ -162,77 +313,226 @@ static int vandrel_decode_start_(struct vandrel_decoder* d) {
 int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t size) {
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = 0;
-    d->context_ = 0;
     d->next_ = d->end_ = data;
     if (data) d->end_ = data + size;
-    return vandrel_decode_start_(d);
+    return vandrel_start_(d, data ? 0 : VANDREL_DECODE_E_ARGUMENT);
 }
 
 int vandrel_decode_open_reader(struct vandrel_decoder* d, size_t (*read)(void* context, uint8_t* buffer, size_t count),
                                void* context) {
-    if (!d || !read) return VANDREL_DECODE_E_ARGUMENT;
+    if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = read;
     d->context_ = context;
     d->next_ = d->end_ = d->buffer_;
-    return vandrel_decode_start_(d);
+    return vandrel_start_(d, read ? 0 : VANDREL_DECODE_E_ARGUMENT);
 }
 
-/* Reads the operation that covers the next pixel, `left` pixels before the picture's end. */
-static int vandrel_decode_op_(struct vandrel_decoder* d, uint32_t left) {
-    uint8_t b, c = 0;
-    uint32_t count;
-    unsigned i;
+/* The step loops, one for each byte order, each kept apart so that its few values stay in registers:
+ * from `in` to `stop`, a pixel a byte (steps) or two (small steps) from the number v before them. */
+#if defined(__GNUC__) || defined(__clang__)
+#define VANDREL_APART_ __attribute__((noinline))
+#else
+#define VANDREL_APART_
+#endif
+#define VANDREL_PUT_HIGH_FIRST_(p, v) ((p)[0] = (uint8_t)((v) >> 8), (p)[1] = (uint8_t)(v))
+#define VANDREL_PUT_LOW_FIRST_(p, v) ((p)[0] = (uint8_t)(v), (p)[1] = (uint8_t)((v) >> 8))
+#define VANDREL_PUT_THREE_(p, v) ((p)[0] = (uint8_t)((v) >> 16), (p)[1] = (uint8_t)((v) >> 8), (p)[2] = (uint8_t)(v))
+#define VANDREL_STEP_LOOPS_(name, put, bpp)                                                                      \
+    static VANDREL_APART_ uint32_t vandrel_small_##name##_(uint8_t* out, const uint8_t* in, const uint8_t* stop, \
+                                                           uint32_t v, const uint32_t* steps) {                  \
+        for (; in != stop; ++in, out += 2 * (bpp)) {                                                             \
+            const unsigned b = *in;                                                                              \
+            v += steps[b >> 4];                                                                                  \
+            put(out, v);                                                                                         \
+            v += steps[b & 15];                                                                                  \
+            put(out + (bpp), v);                                                                                 \
+        }                                                                                                        \
+        return v;                                                                                                \
+    }                                                                                                            \
+    static VANDREL_APART_ uint32_t vandrel_steps_##name##_(uint8_t* out, const uint8_t* in, const uint8_t* stop, \
+                                                           uint32_t v, const uint32_t* steps) {                  \
+        for (; in != stop; ++in, out += (bpp)) {                                                                 \
+            const unsigned b = *in;                                                                              \
+            v += steps[16 + (b >> 4)] + steps[32 + (b & 15)];                                                    \
+            put(out, v);                                                                                         \
+        }                                                                                                        \
+        return v;                                                                                                \
+    }
+VANDREL_STEP_LOOPS_(high_first, VANDREL_PUT_HIGH_FIRST_, 2)
+VANDREL_STEP_LOOPS_(low_first, VANDREL_PUT_LOW_FIRST_, 2)
+VANDREL_STEP_LOOPS_(three, VANDREL_PUT_THREE_, 3)
+
+typedef uint32_t (*vandrel_step_loop_)(uint8_t* out, const uint8_t* in, const uint8_t* stop, uint32_t v,
+                                       const uint32_t* steps);
+
+/* Pixels stepped from the previous one: `n` of them, two small steps a byte, or one step a byte. */
+static int vandrel_steps_(struct vandrel_decoder* d, uint8_t* out, unsigned n, int small) {
+    static const vandrel_step_loop_ loops[2][3] = {
+        {vandrel_steps_three_, vandrel_steps_low_first_, vandrel_steps_high_first_},
+        {vandrel_small_three_, vandrel_small_low_first_, vandrel_small_high_first_}};
+    const unsigned bpp = d->bytes_per_pixel;
+    const vandrel_step_loop_ loop = loops[small != 0][bpp == 3 ? 0 : 1 + d->low_];
+    uint32_t v = d->pixel_;
+    while (n != 0) {
+        size_t got = d->next_ != d->end_ ? (size_t)(d->end_ - d->next_) : vandrel_available_(d);
+        const uint8_t* in = d->next_;
+        if (got == 0) return VANDREL_DECODE_E_CUT;
+        if (small) {
+            /* Whole bytes here; an odd last pixel takes its byte's high nibble alone. */
+            if (got > n >> 1) got = n >> 1;
+            if (got == 0) {
+                v += d->steps_[*in >> 4];
+                vandrel_put_(d, out, v);
+                d->next_ = in + 1;
+                break;
+            }
+            n -= 2 * (unsigned)got;
+        } else {
+            if (got > n) got = n;
+            n -= (unsigned)got;
+        }
+        d->next_ = in + got;
+        v = loop(out, in, in + got, v, d->steps_);
+        out += got * bpp * (small ? 2 : 1);
+    }
+    d->pixel_ = v;
+    return VANDREL_DECODE_OK;
+}
+
+/* One row of a version 2 stream. */
+static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
+    const unsigned bpp = d->bytes_per_pixel;
+    uint8_t* out = row;
+    uint8_t* const end = row + (size_t)d->width * bpp;
+    unsigned op, n, more, far;
+    size_t bytes;
     int e;
-    if ((e = vandrel_decode_byte_(d, &b)) != 0) return e;
+    if (d->count_ != 0) {
+        --d->count_;
+        return VANDREL_DECODE_OK;
+    }
+    while (out != end) {
+        if (d->next_ != d->end_)
+            op = *d->next_++;
+        else if ((e = vandrel_byte_(d, &op)) != 0)
+            return e;
+        if (op == 0xF8) {
+            if (d->row_ == 0) return VANDREL_DECODE_E_CORRUPT;
+            if ((e = vandrel_byte_(d, &n)) != 0) return e;
+            d->count_ = (uint16_t)n;
+            d->pixel_ = vandrel_get_(d, end - bpp);
+            return VANDREL_DECODE_OK;
+        }
+        if (op > 0xF8 || (op >> 5) == 5) return VANDREL_DECODE_E_CORRUPT;
+        /* The count: 6 bits below 0x80, 5 below 0xE0, 4 below 0xF0, then 3 (plus 2). */
+        more = op < 0x80 ? 0x3F : op < 0xE0 ? 0x1F : op < 0xF0 ? 0x0F : 0x07;
+        n = (op & more) + 1 + (op >= 0xF0);
+        if ((op & more) == more) {
+            if ((e = vandrel_byte_(d, &more)) != 0) return e;
+            n += more;
+        }
+        bytes = (size_t)n * bpp;
+        if (bytes > (size_t)(end - out)) return VANDREL_DECODE_E_CORRUPT;
+        if (op < 0x40) {
+            if ((e = vandrel_copy_in_(d, out, bytes)) != 0) return e;
+        } else if (op < 0xA0) {
+            if ((e = vandrel_steps_(d, out, n, op < 0x80)) != 0) return e;
+            out += bytes;
+            continue;
+        } else if (op < 0xE0) {
+            /* The previous pixel once, then copied on from itself. */
+            vandrel_put_(d, out, d->pixel_);
+            vandrel_copy_(out + bpp, out, bytes - bpp);
+            out += bytes;
+            continue;
+        } else if (op < 0xF0) {
+            if (d->row_ == 0) return VANDREL_DECODE_E_CORRUPT;
+        } else {
+            const uint8_t* from;
+            if ((e = vandrel_byte_(d, &more)) != 0 || (e = vandrel_byte_(d, &far)) != 0) return e;
+            far = (far | (more & 0x7F) << 8) * bpp;
+            if (more & 0x80) {
+                if (d->row_ == 0 || far > (size_t)(end - out) - bytes) return VANDREL_DECODE_E_CORRUPT;
+                from = out + far;
+            } else {
+                if (far == 0 || far > (size_t)(out - row)) return VANDREL_DECODE_E_CORRUPT;
+                from = out - far;
+            }
+            vandrel_copy_(out, from, bytes);
+        }
+        out += bytes;
+        d->pixel_ = vandrel_get_(d, out - bpp);
+    }
+    return VANDREL_DECODE_OK;
+}
+
+#ifdef VANDREL_DECODE_VERSION_1
+/* Version 1: reads the operation that covers the next pixel, `left` pixels before the picture's end. */
+static int vandrel_op_v1_(struct vandrel_decoder* d, uint32_t left) {
+    unsigned b, c = 0;
+    uint32_t count;
+    uint8_t pixel[3];
+    int e;
+    if ((e = vandrel_byte_(d, &b)) != 0) return e;
     if (b < 0x80) {
-        d->op_ = VANDREL_OP_LITERAL;
+        d->op_ = 0;
         count = b + 1u;
     } else if (b < 0xFF) {
-        d->op_ = VANDREL_OP_RUN;
+        d->op_ = 1;
         count = b - 0x7Eu;
     } else {
-        if ((e = vandrel_decode_byte_(d, &b)) != 0) return e;
-        if (b >= 0x80 && (e = vandrel_decode_byte_(d, &c)) != 0) return e;
-        d->op_ = b >= 0xC0 ? VANDREL_OP_RUN : VANDREL_OP_COPY;
+        if ((e = vandrel_byte_(d, &b)) != 0) return e;
+        if (b >= 0x80 && (e = vandrel_byte_(d, &c)) != 0) return e;
+        d->op_ = b >= 0xC0 ? 1 : 2;
         count = b < 0x80 ? b + 1u : ((b & 0x3Fu) << 8 | c) + 1u;
     }
-    if (count > left || (d->op_ == VANDREL_OP_COPY && d->row_ == 0)) return VANDREL_DECODE_E_CORRUPT;
-    if (d->op_ == VANDREL_OP_RUN)
-        for (i = 0; i < d->bytes_per_pixel; ++i)
-            if ((e = vandrel_decode_byte_(d, &d->pixel_[i])) != 0) return e;
-    d->remaining_ = (uint16_t)count;
+    if (count > left || (d->op_ == 2 && d->row_ == 0)) return VANDREL_DECODE_E_CORRUPT;
+    if (d->op_ == 1) {
+        if ((e = vandrel_copy_in_(d, pixel, d->bytes_per_pixel)) != 0) return e;
+        d->pixel_ = vandrel_get_(d, pixel);
+    }
+    d->count_ = (uint16_t)count;
     return VANDREL_DECODE_OK;
 }
 
-static int vandrel_decode_pixels_(struct vandrel_decoder* d, uint8_t* row) {
+/* One row of a version 1 stream, whose operations run on across rows. */
+static int vandrel_row_v1_(struct vandrel_decoder* d, uint8_t* row) {
     const unsigned bpp = d->bytes_per_pixel;
-    const size_t end = (size_t)d->width * bpp;
-    size_t x;
-    unsigned i;
+    uint8_t* const end = row + (size_t)d->width * bpp;
+    uint32_t left = (uint32_t)(d->height - d->row_) * d->width;
+    uint8_t* out;
     int e;
-    for (x = 0; x < end; x += bpp) {
-        if (d->remaining_ == 0) {
-            const uint32_t left = (uint32_t)(d->height - d->row_) * d->width - (uint32_t)(x / bpp);
-            if ((e = vandrel_decode_op_(d, left)) != 0) return e;
+    for (out = row; out != end; out += bpp, --left) {
+        if (d->count_ == 0 && (e = vandrel_op_v1_(d, left)) != 0) return e;
+        if (d->op_ == 0) {
+            if ((e = vandrel_copy_in_(d, out, bpp)) != 0) return e;
+        } else if (d->op_ == 1) {
+            vandrel_put_(d, out, d->pixel_);
         }
-        /* A copy leaves the row as the previous call left it: the row above. */
-        for (i = 0; i < bpp && d->op_ != VANDREL_OP_COPY; ++i) {
-            if (d->op_ == VANDREL_OP_RUN)
-                row[x + i] = d->pixel_[i];
-            else if ((e = vandrel_decode_byte_(d, &row[x + i])) != 0)
-                return e;
-        }
-        --d->remaining_;
+        --d->count_;
     }
     return VANDREL_DECODE_OK;
 }
+
+#endif
 
 int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) {
     int e;
-    if (!d || !row) return VANDREL_DECODE_E_ARGUMENT;
+    if (!d) return VANDREL_DECODE_E_ARGUMENT;
     if (d->status_ != 0) return d->status_;
+    if (!row) {
+        d->status_ = VANDREL_DECODE_E_ARGUMENT;
+        return VANDREL_DECODE_E_ARGUMENT;
+    }
     if (d->row_ >= d->height) return VANDREL_DECODE_E_DONE;
-    e = vandrel_decode_pixels_(d, row);
+#ifdef VANDREL_DECODE_VERSION_1
+    if (d->version == 1)
+        e = vandrel_row_v1_(d, row);
+    else
+#endif
+        e = vandrel_row_v2_(d, row);
+    if (e == 0 && d->row_ + 1 == d->height && (d->count_ != 0 || vandrel_available_(d) != 0))
+        e = d->count_ != 0 && d->version != 1 ? VANDREL_DECODE_E_CORRUPT : VANDREL_DECODE_E_TRAILING;
     if (e != 0) {
         d->status_ = (int8_t)e;
         return e;
@@ -242,6 +542,10 @@ int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) {
 }
 
 const char* vandrel_decode_error(int code) {
+#ifdef VANDREL_DECODE_NO_TEXTS
+    (void)code;
+    return "";
+#else
     switch (code) {
     case VANDREL_DECODE_OK: return "no error";
     case VANDREL_DECODE_E_ARGUMENT: return "a null decoder, data, reader or row";
@@ -251,8 +555,11 @@ const char* vandrel_decode_error(int code) {
     case VANDREL_DECODE_E_CUT: return "the stream ends before the picture does";
     case VANDREL_DECODE_E_CORRUPT: return "the stream is corrupt";
     case VANDREL_DECODE_E_DONE: return "every row has been decoded";
+    case VANDREL_DECODE_E_TRAILING: return "bytes follow the picture's last pixel";
+    case VANDREL_DECODE_E_VERSION_1: return "the first version of the compressed stream, which this decoder leaves out";
     default: return "an unknown code";
     }
+#endif
 }
 
 #ifdef __cplusplus

@@ -21,7 +21,8 @@ enum class OutputFormat { RawColourStream, ArrayText };
 enum class CStyle { Window, Stdint };
 
 // Compression of the pixel bytes (with a header that describes them) for .bmc and .h alike.
-enum class Compression { None, Rle };
+// Rle: the compressed stream vandrel/decode.h reads; Lz4: the raw colour stream as a standard LZ4 frame.
+enum class Compression { None, Rle, Lz4 };
 
 // How the display data is written.
 struct OutputOptions {
