@@ -9,7 +9,6 @@
 #include "display_options.h"
 #include "geometry_options.h"
 #include "joined_text.h"
-#include "writers/lz4_frame.h"
 
 namespace {
 
@@ -93,13 +92,6 @@ Reason ParseInto(const OptionValue& value, ParsedArguments& parsed) {
     return kParse(value.text, kPart(parsed));
 }
 
-// A build without an LZ4 library (Windows: Debian has none for it) says so rather than write nothing.
-std::string CompressionProblem(const std::string& compression) {
-    if (compression == "lz4" && !Lz4FramesAvailable())
-        return "--compress lz4 is not available in this build, which has no LZ4 library; --compress rle is";
-    return {};
-}
-
 // A preview is a BMP file written by the bitmap module, which writes to paths only.
 std::string PreviewPathProblem(const std::string& path) {
     return path == "-" ? "the preview must be written to a file, not to '-'" : std::string();
@@ -161,7 +153,6 @@ constexpr std::array kOptions{
               .needs = "compression",
               .help = "compress the pixels, for .bmc and .h alike (not with --no-size):",
               .choices = kCompressions,
-              .check = CompressionProblem,
               .set = Choose<Output, &OutputOptions::compression>},
     OptionRow{.longName = "size",
               .valueName = "WxH",

@@ -27,8 +27,9 @@ for group in "$@"; do
     # The Windows build and its tests under Wine: Debian's MinGW-w64 with the posix thread model (C++'s
     # threads), Wine to run the programs (wine64, and wine for its fonts and tools), googletest's
     # sources to build GoogleTest for Windows, and libjpeg-turbo-progs' cjpeg for the JPEGs the
-    # comparison with the Linux program converts; unzip: the download's test reads the ZIP.
-    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine googletest libjpeg-turbo-progs python3 unzip) ;;
+    # comparison with the Linux program converts; lz4: the comparison unpacks both programs' LZ4 frames
+    # (Windows' are the program's own, Debian having no liblz4 for Windows); unzip: the download's test.
+    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine googletest libjpeg-turbo-progs python3 lz4 unzip) ;;
     # valgrind: bench/instructions.sh counts instructions with its callgrind. libjpeg-turbo-progs: djpeg,
     # the baseline of bench/fit.sh. lz4, python3 and bc: bench/compression.sh (gcc-arm-none-eabi and
     # qemu-user-static of the test group: bench/m0_instructions.sh).

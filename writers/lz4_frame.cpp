@@ -7,8 +7,6 @@
 #include <memory>
 #include <new>
 
-bool Lz4FramesAvailable() { return true; }
-
 std::optional<std::vector<std::uint8_t>> Lz4Frame(const std::vector<std::uint8_t>& plain) {
     try {
         LZ4F_preferences_t preferences{};

@@ -1,13 +1,11 @@
 // Command-line parsing: option spellings, what ends in a usage error, and what help and version win over.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <tuple>
 
 #include "cli/options.h"
-#include "writers/lz4_frame.h"
 
 namespace {
 CommandLine Parse(std::vector<std::string> arguments) { return ParseCommandLine(arguments); }
@@ -228,8 +226,6 @@ TEST(CliOptions, wrong_values_and_combinations_of_the_new_options) {
         {{"--decode", "-o-", "a.bmc"}, "--decode writes a BMP file, not to '-'"},
     };
     for (const auto& [arguments, reason] : cases) {
-        // A build without an LZ4 library refuses lz4 itself first (tests/windows checks its words).
-        if (!Lz4FramesAvailable() && std::find(arguments.begin(), arguments.end(), "lz4") != arguments.end()) continue;
         const CommandLine line = Parse(arguments);
         EXPECT_EQ(line.action, CommandLineAction::UsageError) << reason;
         EXPECT_EQ(line.usageError, reason);

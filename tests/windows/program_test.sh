@@ -70,9 +70,4 @@ run --layout nonsense a.bmp 2>option.err
 status=$?
 check "a wrong option exits 2" eval "[ $status = 2 ]"
 
-# Debian has no LZ4 library for Windows: the option is refused with that reason, not left unwritten.
-run --compress lz4 a.bmp 2>lz4.err
-status=$?
-check "--compress lz4 is refused for want of an LZ4 library" eval "[ $status = 2 ] && grep -q 'no LZ4 library' lz4.err"
-
 [ "$failures" = 0 ] || { cat ./*.err; exit 1; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # vandrel-convert.exe under Wine against the Linux program, on the same pictures with the same options:
 # BMP (the public suite's good files), PNG (the public suite, damaged files included), TGA and
-# PBM/PGM/PPM must give the same bytes in every output, the same refusals and exit codes; JPEGs
-# without chroma subsampling must be within one level of 63 in every channel.
+# PBM/PGM/PPM must give the same bytes in every output, the same refusals and exit codes (LZ4 frames:
+# the same bytes once unpacked); JPEGs without chroma subsampling must be within one level of 63 in
+# every channel.
 # Usage: same_as_linux_test.sh WINE VANDREL_CONVERT_EXE LINUX_VANDREL_CONVERT PYTHON3 CORPUS
 # Exits 77 (skipped) without the Linux program or the public suites.
 set -uo pipefail
@@ -73,6 +74,27 @@ for i in "${!option_sets[@]}"; do
     echo "ok: options '${option_sets[$i]}': $(find "$dir/run$i.linux" -type f | wc -l) files the same"
   fi
 done
+
+# --compress lz4: Debian has no liblz4 for Windows, whose frames are the program's own. The lz4 tool
+# unpacks every frame of both programs to the same bytes, and each program reads the other's back.
+convert_both "$dir/exact" "$dir/lz4" --compress lz4
+lz4_failures=0
+for frame in "$dir"/lz4.linux/*.bmc; do
+  name=$(basename "$frame")
+  cmp -s <(lz4 -d -c "$frame") <(lz4 -d -c "$dir/lz4.windows/$name") || lz4_failures=$((lz4_failures + 1))
+done
+diff -q "$dir/lz4.linux/stderr.txt" "$dir/lz4.windows/stderr.txt" >/dev/null || lz4_failures=$((lz4_failures + 1))
+(cd "$dir/lz4.linux" && "$wine" "$windows" --decode -o ../windows-read.bmp true24.bmc </dev/null &&
+  "$linux" --decode -o ../linux-read.bmp true24.bmc && "$linux" --decode -o ../from-windows.bmp ../lz4.windows/true24.bmc) ||
+  lz4_failures=$((lz4_failures + 1))
+cmp -s "$dir/windows-read.bmp" "$dir/linux-read.bmp" && cmp -s "$dir/from-windows.bmp" "$dir/linux-read.bmp" ||
+  lz4_failures=$((lz4_failures + 1))
+if [ "$lz4_failures" = 0 ]; then
+  echo "ok: --compress lz4: every frame unpacks to Linux's bytes; each program reads the other's"
+else
+  echo "FAILED: --compress lz4: $lz4_failures differences"
+  failures=$((failures + 1))
+fi
 
 # JPEGs: the decoders differ in their rounding, never by more than a level of the display; both
 # apply the orientation tag (the size prefix, height first, shows a quarter turn).

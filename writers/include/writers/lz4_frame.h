@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-// Whether this build has an LZ4 library to make and read frames with (Debian offers none for Windows).
-bool Lz4FramesAvailable();
-
 // The frame of `plain` at level 9, with its content size stated; nothing when memory ran out.
 std::optional<std::vector<std::uint8_t>> Lz4Frame(const std::vector<std::uint8_t>& plain);
 
