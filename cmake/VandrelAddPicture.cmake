@@ -16,7 +16,7 @@ macro(_vandrel_option_lists)
       IGNORE_ORIENTATION --ignore-orientation)
   set(value_options LAYOUT --layout NAME --name BACKGROUND --background SIZE --size FIT --fit
       FILTER --filter ROTATE --rotate FLIP --flip C_STYLE --c-style C_ATTRIBUTE --c-attribute
-      COMPRESS --compress)
+      COMPRESS --compress ALPHA --alpha PALETTE --palette)
   set(options_not_passed --output --preview --decode --max-memory --help --version)
 endmacro()
 
@@ -51,7 +51,8 @@ endfunction()
 # vandrel_add_picture(<target> <picture> [HEADER] [NO_SIZE] [DITHER] [BGR] [IGNORE_ORIENTATION]
 #                     [LAYOUT <name>] [NAME <ident>] [BACKGROUND <rrggbb>] [SIZE <wxh>] [FIT <how>]
 #                     [FILTER <filter>] [ROTATE <degrees>] [FLIP <direction>] [C_STYLE <style>]
-#                     [C_ATTRIBUTE <text>] [COMPRESS <method>] [OUTPUT <path>])
+#                     [C_ATTRIBUTE <text>] [COMPRESS <method>] [ALPHA <bits>] [PALETTE <colours>]
+#                     [OUTPUT <path>])
 # A relative picture is taken from the current source folder, a relative OUTPUT from the current
 # build folder, where the output goes by default under the name vandrel-convert gives it.
 function(vandrel_add_picture target)

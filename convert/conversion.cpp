@@ -62,7 +62,8 @@ std::unique_ptr<Picture> ShapeForDisplay(const Picture& picture, const Conversio
         outcome.result = ConversionResult::TooLarge;
         return nullptr;
     }
-    const std::uint64_t held = DisplayStepsHeldBytes(request.geometry, plan);
+    const bool keepAlpha = request.output.alphaBits != 0;
+    const std::uint64_t held = DisplayStepsHeldBytes(request.geometry, plan, keepAlpha);
     if (held != 0 && request.memoryLimit != 0 && DecodedBytes(picture) + held > request.memoryLimit) {
         outcome.facts.memoryNeeded = DecodedBytes(picture) + held;
         outcome.facts.memoryLimit = request.memoryLimit;
@@ -70,7 +71,8 @@ std::unique_ptr<Picture> ShapeForDisplay(const Picture& picture, const Conversio
         outcome.result = ConversionResult::OverMemoryLimit;
         return nullptr;
     }
-    std::unique_ptr<Picture> shaped = MakeDisplayPicture(picture, request.geometry, plan, request.background);
+    std::unique_ptr<Picture> shaped =
+        MakeDisplayPicture(picture, request.geometry, plan, request.background, keepAlpha);
     if (!shaped) outcome.result = ConversionResult::OutOfMemory;
     return shaped;
 }

@@ -58,7 +58,7 @@ PixelLayout LayoutOf(std::uint8_t number) {
 Rows DecodeAll(vandrel_decoder& d, int openCode) {
     Rows rows;
     rows.open = openCode;
-    FUZZ_CHECK(openCode <= 0 && openCode >= VANDREL_DECODE_E_VERSION_1);
+    FUZZ_CHECK(openCode <= 0 && openCode >= VANDREL_DECODE_E_PLANES);
     if (openCode != 0) {
         std::uint8_t row[1];
         FUZZ_CHECK(vandrel_decode_row(&d, row) == openCode);
@@ -74,7 +74,7 @@ Rows DecodeAll(vandrel_decoder& d, int openCode) {
         rows.last = vandrel_decode_row(&d, row.data());
         for (std::size_t i = rowBytes; i < row.size(); ++i) FUZZ_CHECK(row[i] == kGuardByte);
         if (rows.last != 0) {
-            FUZZ_CHECK(rows.last < 0 && rows.last >= VANDREL_DECODE_E_VERSION_1);
+            FUZZ_CHECK(rows.last < 0 && rows.last >= VANDREL_DECODE_E_PLANES);
             FUZZ_CHECK(vandrel_decode_row(&d, row.data()) == rows.last);
             rows.whole = y == d.height && rows.last == VANDREL_DECODE_E_DONE;
             break;

@@ -107,7 +107,7 @@ bool ReadRow(std::FILE* file, Tokens& tokens, const NetpbmHeader& h, std::uint8_
 
 }  // namespace
 
-std::optional<OwnRead> ReadNetpbm(std::FILE* file, std::uint64_t memoryLimit, RgbColour background) {
+std::optional<OwnRead> ReadNetpbm(std::FILE* file, std::uint64_t memoryLimit, const DecodeSettings& settings) {
     std::rewind(file);
     NetpbmHeader h;
     if (std::fgetc(file) != 'P') return std::nullopt;
@@ -128,7 +128,7 @@ std::optional<OwnRead> ReadNetpbm(std::FILE* file, std::uint64_t memoryLimit, Rg
     }
     // The binary kinds' samples start after exactly one white-space character.
     if (!h.Plain() && !std::isspace(std::fgetc(file))) return Refused(h, "its header does not end in white space");
-    read.picture = RgbPicture::Create(h.width, h.height);
+    read.picture = RgbPicture::Create(h.width, h.height, settings.keepAlpha);
     if (!read.picture) {
         read.outOfMemory = true;
         return read;
@@ -137,9 +137,11 @@ std::optional<OwnRead> ReadNetpbm(std::FILE* file, std::uint64_t memoryLimit, Rg
     for (std::uint32_t y = 0; y < h.height; ++y) {
         if (ReadRow(file, tokens, h, rgba.data())) {
             std::uint8_t* row = read.picture->Row(y);
+            std::uint8_t* alpha = read.picture->AlphaRow(y);
             for (std::uint32_t x = 0; x < h.width; ++x) {
                 const std::uint8_t* pixel = rgba.data() + 4u * std::size_t{x};
-                PutPixel(row + 3u * std::size_t{x}, pixel[0], pixel[1], pixel[2], pixel[3], background);
+                PutPixel(row + 3u * std::size_t{x}, alpha ? alpha + x : nullptr, pixel[0], pixel[1], pixel[2], pixel[3],
+                         settings.background);
             }
             continue;
         }

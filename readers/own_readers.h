@@ -23,7 +23,8 @@ struct OwnRead {
 };
 
 // A TGA file: one with TGA's footer, or named .tga, whose header is plausible. Nothing for other files.
+// Transparency is laid over the settings' background, or kept in an alpha plane when they ask.
 std::optional<OwnRead> ReadTga(std::FILE* file, const std::string& path, std::uint64_t memoryLimit,
-                               RgbColour background);
+                               const DecodeSettings& settings);
 // A PBM, PGM or PPM file (P1 to P6, any maximum value up to 65535). Nothing for other files.
-std::optional<OwnRead> ReadNetpbm(std::FILE* file, std::uint64_t memoryLimit, RgbColour background);
+std::optional<OwnRead> ReadNetpbm(std::FILE* file, std::uint64_t memoryLimit, const DecodeSettings& settings);

@@ -22,15 +22,14 @@ struct FileCloser {
 // of other kinds judges them.
 std::optional<LoadedPicture> ReadOwnKind(std::FILE* file, const std::string& path, BitmapStatus moduleStatus,
                                          const DecodeSettings& settings) {
-    const std::uint64_t limitMiB =
-        settings.memoryLimitMiB < kLargestMemoryLimitMiB ? settings.memoryLimitMiB : kLargestMemoryLimitMiB;
-    std::optional<OwnRead> read = ReadTga(file, path, limitMiB * 1024u * 1024u, settings.background);
-    if (!read) read = ReadNetpbm(file, limitMiB * 1024u * 1024u, settings.background);
+    std::optional<OwnRead> read = ReadTga(file, path, MemoryLimitBytes(settings), settings);
+    if (!read) read = ReadNetpbm(file, MemoryLimitBytes(settings), settings);
     if (!read) return std::nullopt;
     LoadedPicture loaded;
     if (read->tooLarge) {
-        loaded =
-            CheckSides(read->width, read->height, std::uint64_t{read->width} * read->height, moduleStatus, settings);
+        // Four bytes a pixel in all: the alpha plane is the fourth where it is kept.
+        const std::uint64_t extra = settings.keepAlpha ? 0 : std::uint64_t{read->width} * read->height;
+        loaded = CheckSides(read->width, read->height, extra, moduleStatus, settings);
     } else if (read->outOfMemory) {
         loaded = Refused(LoadFailure::OutOfMemory, moduleStatus, {});
     } else if (!read->picture) {

@@ -127,11 +127,11 @@ std::optional<std::vector<std::array<std::uint8_t, 4>>> ReadColourMap(std::FILE*
 }
 
 OwnRead ReadPixels(std::FILE* file, const TgaHeader& h, const std::vector<std::array<std::uint8_t, 4>>& map,
-                   RgbColour background) {
+                   const DecodeSettings& settings) {
     OwnRead read;
     read.width = h.width;
     read.height = h.height;
-    read.picture = RgbPicture::Create(h.width, h.height);
+    read.picture = RgbPicture::Create(h.width, h.height, settings.keepAlpha);
     if (!read.picture) {
         read.outOfMemory = true;
         return read;
@@ -141,6 +141,7 @@ OwnRead ReadPixels(std::FILE* file, const TgaHeader& h, const std::vector<std::a
     PixelSource source(file, bytes, h.RunLength());
     for (unsigned row = 0; row < h.height; ++row) {
         std::uint8_t* line = read.picture->Row(bottomUp ? h.height - 1u - row : row);
+        std::uint8_t* alpha = read.picture->AlphaRow(bottomUp ? h.height - 1u - row : row);
         for (unsigned column = 0; column < h.width; ++column) {
             std::uint8_t value[4];
             if (!source.Next(value))
@@ -159,8 +160,9 @@ OwnRead ReadPixels(std::FILE* file, const TgaHeader& h, const std::vector<std::a
             } else {
                 colour = Colour(value, h.depth, h.AlphaBits());
             }
-            PutPixel(line + 3u * (rightToLeft ? h.width - 1u - column : column), colour[0], colour[1], colour[2],
-                     colour[3], background);
+            const unsigned x = rightToLeft ? h.width - 1u - column : column;
+            PutPixel(line + 3u * x, alpha ? alpha + x : nullptr, colour[0], colour[1], colour[2], colour[3],
+                     settings.background);
         }
     }
     return read;
@@ -169,7 +171,7 @@ OwnRead ReadPixels(std::FILE* file, const TgaHeader& h, const std::vector<std::a
 }  // namespace
 
 std::optional<OwnRead> ReadTga(std::FILE* file, const std::string& path, std::uint64_t memoryLimit,
-                               RgbColour background) {
+                               const DecodeSettings& settings) {
     std::uint8_t bytes[18];
     std::rewind(file);
     if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) return std::nullopt;
@@ -185,5 +187,5 @@ std::optional<OwnRead> ReadTga(std::FILE* file, const std::string& path, std::ui
     if (std::fseek(file, 18 + header.idLength, SEEK_SET) != 0) return Refused("its image ID is cut off", true);
     const auto map = ReadColourMap(file, header);
     if (!map) return Refused("its colour map is cut off", true);
-    return ReadPixels(file, header, *map, background);
+    return ReadPixels(file, header, *map, settings);
 }

@@ -32,8 +32,9 @@ for group in "$@"; do
     windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine googletest libjpeg-turbo-progs python3 lz4 unzip) ;;
     # valgrind: bench/instructions.sh counts instructions with its callgrind. libjpeg-turbo-progs: djpeg,
     # the baseline of bench/fit.sh. lz4, python3 and bc: bench/compression.sh (gcc-arm-none-eabi and
-    # qemu-user-static of the test group: bench/m0_instructions.sh).
-    bench) packages+=(hyperfine imagemagick libjpeg-turbo-progs time valgrind lz4 python3 bc) ;;
+    # qemu-user-static of the test group: bench/m0_instructions.sh). pngquant: the quality bar of
+    # bench/palette.sh, run as a program only (it is GPL and never linked).
+    bench) packages+=(hyperfine imagemagick libjpeg-turbo-progs time valgrind lz4 python3 bc pngquant) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac

@@ -119,6 +119,20 @@ DeepLayout DeepLayoutOf(IWICBitmapFrameDecode* frame) {
     return {};
 }
 
+// Whether the frame's pixel format has an alpha channel or a palette that may hold transparency.
+bool CarriesAlpha(IWICBitmapFrameDecode* frame) {
+    WICPixelFormatGUID format{};
+    Held<IWICComponentInfo> info;
+    if (FAILED(frame->GetPixelFormat(&format)) || FAILED(Factory()->CreateComponentInfo(format, info.Out())))
+        return true;
+    Held<IWICPixelFormatInfo2> pixelFormat;
+    BOOL transparency = TRUE;
+    if (FAILED(info->QueryInterface(IID_IWICPixelFormatInfo2, reinterpret_cast<void**>(pixelFormat.Out()))) ||
+        FAILED(pixelFormat->SupportsTransparency(&transparency)))
+        return true;
+    return transparency != FALSE;
+}
+
 std::uint8_t Round16(std::uint16_t value) { return static_cast<std::uint8_t>((value * 255u + 32767u) / 65535u); }
 
 // Converts the frame's pixels into the picture, placing each where the turn puts it.
@@ -139,15 +153,17 @@ HRESULT ConvertPixels(IWICBitmapSource* source, DeepLayout deep, UINT width, UIN
             std::uint32_t turnedX = x, turnedY = y;
             if (!turn.IsNone()) back.SourceOf(x, y, turnedWidth, turnedHeight, turnedX, turnedY);
             std::uint8_t* rgb = picture.Row(turnedY) + 3u * std::size_t{turnedX};
+            std::uint8_t* const alphaRow = picture.AlphaRow(turnedY);
+            std::uint8_t* const kept = alphaRow ? alphaRow + turnedX : nullptr;
             if (deep.channels != 0) {
                 std::uint16_t channels[4] = {0, 0, 0, 0xFFFF};
                 std::memcpy(channels, row.data() + pixelBytes * x, pixelBytes);
                 const std::uint16_t alpha = deep.alpha < 0 ? 0xFFFF : channels[deep.alpha];
-                PutPixel(rgb, Round16(channels[deep.red]), Round16(channels[deep.green]), Round16(channels[deep.blue]),
-                         Round16(alpha), background);
+                PutPixel(rgb, kept, Round16(channels[deep.red]), Round16(channels[deep.green]),
+                         Round16(channels[deep.blue]), Round16(alpha), background);
             } else {
                 const std::uint8_t* bgra = row.data() + 4u * std::size_t{x};
-                PutPixel(rgb, bgra[2], bgra[1], bgra[0], bgra[3], background);
+                PutPixel(rgb, kept, bgra[2], bgra[1], bgra[0], bgra[3], background);
             }
         }
     }
@@ -171,9 +187,14 @@ LoadedPicture DecodeWith(IWICBitmapDecoder* decoder, BitmapStatus moduleStatus, 
     const bool deep = deepLayout.channels != 0;
     const std::uint64_t pixels = std::uint64_t{width} * height;
     // The memory rule of the platform's other decoders: the decoded picture, or one row beside the own storage.
-    const std::uint64_t extra =
-        held == HeldMemory::RowAtATime ? std::uint64_t{width} * (deep ? 8u : 4u) : pixels * (deep ? 5u : 1u);
-    LoadedPicture checked = CheckSides(width, height, extra, moduleStatus, settings);
+    // Transparency is kept, when asked, where the frame's pixels can carry it.
+    const bool keepAlpha = settings.keepAlpha && (held == HeldMemory::RowAtATime || CarriesAlpha(frame.Get()));
+    DecodeSettings judged = settings;
+    judged.keepAlpha = keepAlpha;
+    // Four bytes a pixel (eight of 16-bit channels) for a whole picture, the alpha plane among them.
+    const std::uint64_t extra = held == HeldMemory::RowAtATime ? std::uint64_t{width} * (deep ? 8u : 4u)
+                                                               : pixels * ((deep ? 8u : 4u) - (keepAlpha ? 4u : 3u));
+    LoadedPicture checked = CheckSides(width, height, extra, moduleStatus, judged);
     checked.facts.kind = kind;
     if (checked.failure != LoadFailure::None) return checked;
 
@@ -192,7 +213,7 @@ LoadedPicture DecodeWith(IWICBitmapDecoder* decoder, BitmapStatus moduleStatus, 
     }
     const Turn turn = settings.applyOrientation ? orientation : Turn{};
     std::unique_ptr<RgbPicture> picture =
-        turn.swapsSides ? RgbPicture::Create(height, width) : RgbPicture::Create(width, height);
+        turn.swapsSides ? RgbPicture::Create(height, width, keepAlpha) : RgbPicture::Create(width, height, keepAlpha);
     if (!picture) return Failure(LoadFailure::OutOfMemory, moduleStatus);
     IWICBitmapSource* const source = deep ? static_cast<IWICBitmapSource*>(frame.Get()) : converter.Get();
     result = ConvertPixels(source, deepLayout, width, height, turn, settings.background, *picture);

@@ -52,7 +52,7 @@ failures=0
 option_sets=(
   ""
   "--header"
-  "--header --c-style stdint --name logo"
+  "--header --c-style stdint"
   "--compress rle"
   "--header --compress rle --layout rgb565"
   "--layout rgb666-high --no-size"
@@ -62,6 +62,9 @@ option_sets=(
   "--size 31x --filter nearest --rotate 90 --flip horizontal"
   "--size 16x16 --fit stretch --rotate 270"
   "--max-memory 1"
+  "--alpha 8 --header --c-style stdint"
+  "--alpha 1 --palette 16 --dither"
+  "--palette 256 --compress rle"
 )
 for i in "${!option_sets[@]}"; do
   # shellcheck disable=SC2086  # each set is words

@@ -41,6 +41,14 @@ struct OutputOptions {
     // Put into the array's declaration (PROGMEM, an alignment, a section); callers check it.
     std::string cAttribute;
     Compression compression = Compression::None;
+    // Bits a pixel of the alpha plane written after the colour plane (1, 4 or 8); 0 for none. Callers
+    // keep the picture's transparency for it instead of laying it over a background.
+    unsigned alphaBits = 0;
+    // Colours of the palette written before the pixels, which are then its indices (2, 4, 16 or 256);
+    // 0 for every pixel's own colour.
+    unsigned paletteColours = 0;
+
+    bool HasPlanes() const { return alphaBits != 0 || paletteColours != 0; }
 };
 
 // The writers take the picture's sides as 16-bit values: callers refuse larger pictures first (the
