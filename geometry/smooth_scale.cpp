@@ -20,20 +20,9 @@
 #include <vector>
 
 #include "geometry/scaled_picture.h"
+#include "picture/linear_light.h"
 
 namespace {
-
-double SrgbToLinear(double value) { return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); }
-
-// Linear light of each 8-bit value.
-const std::array<float, 256>& LinearOf() {
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> values{};
-        for (int value = 0; value < 256; ++value) values[value] = static_cast<float>(SrgbToLinear(value / 255.0));
-        return values;
-    }();
-    return table;
-}
 
 // Linear light in kEncodeSteps + 1 steps back to the nearest 8-bit value. The steps are fine enough
 // that the steepest part of the curve (near black, 12.92 x 255 values per unit) moves less than 0.03
@@ -124,7 +113,7 @@ public:
           columnCount_(columns_.first.back() + (columns_.begin.back() - columns_.begin[width_ - 1]) - firstColumn_),
           stored_(3 * std::size_t{columnCount_}),
           sum_(stored_.size()),
-          toLinear_(LinearOf()),
+          toLinear_(LinearOfStored()),
           toStored_(EncodedOf()) {
         if (source.HasAlpha()) {
             storedAlpha_.resize(columnCount_);

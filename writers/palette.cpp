@@ -8,23 +8,10 @@
 #include <cmath>
 #include <new>
 
+#include "picture/linear_light.h"
 #include "picture/pixel_runs.h"
 
 namespace {
-
-double SrgbToLinear(double value) { return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); }
-double LinearToSrgb(double light) {
-    return light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
-}
-
-const std::array<float, 256>& LinearOf() {
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> values{};
-        for (int value = 0; value < 256; ++value) values[value] = static_cast<float>(SrgbToLinear(value / 255.0));
-        return values;
-    }();
-    return table;
-}
 
 // Linear light in kSteps + 1 steps back to the nearest 8-bit value, for dithering's targets.
 constexpr int kSteps = 4095;
@@ -185,7 +172,7 @@ std::vector<Counted> CountColours(const Picture& picture, ChannelBits bits) {
         for (std::uint32_t i = 0; i < count; ++i, rgb += 3)
             if (!transparency || alpha[i] != 0) ++counts[KeyOf(rgb[0], rgb[1], rgb[2], bits)];
     });
-    const std::array<float, 256>& linear = LinearOf();
+    const std::array<float, 256>& linear = LinearOfStored();
     std::vector<Counted> colours;
     for (std::uint32_t key = 0; key < keys; ++key) {
         if (counts[key] == 0) continue;
@@ -256,7 +243,7 @@ PalettedPicture::PalettedPicture(const Picture& source, Palette palette, Channel
       nearest_(std::size_t{1} << (bits.red + bits.green + bits.blue), UINT16_MAX),
       rgb_(3 * std::size_t{source.Width()}),
       indices_(source.Width()) {
-    const std::array<float, 256>& linear = LinearOf();
+    const std::array<float, 256>& linear = LinearOfStored();
     for (const RgbColour& colour : palette_) {
         paletteLight_.push_back(linear[colour.red]);
         paletteLight_.push_back(linear[colour.green]);
@@ -272,7 +259,7 @@ std::uint8_t PalettedPicture::Nearest(std::uint8_t red, std::uint8_t green, std:
     const std::uint32_t key = KeyOf(red, green, blue, bits_);
     if (nearest_[key] != UINT16_MAX) return static_cast<std::uint8_t>(nearest_[key]);
     const RgbColour shown = ColourOf(key, bits_);
-    const std::array<float, 256>& linear = LinearOf();
+    const std::array<float, 256>& linear = LinearOfStored();
     const std::array<float, 3> light{linear[shown.red], linear[shown.green], linear[shown.blue]};
     std::size_t best = 0;
     float bestDistance = Distance(light, paletteLight_.data());
@@ -299,7 +286,7 @@ void PalettedPicture::MakeRow(std::uint32_t y) const {
                     Nearest(rgb_[3 * std::size_t{x}], rgb_[3 * std::size_t{x} + 1], rgb_[3 * std::size_t{x} + 2]);
             continue;
         }
-        const std::array<float, 256>& linear = LinearOf();
+        const std::array<float, 256>& linear = LinearOfStored();
         const auto& encode = EncodedOf();
         std::swap(error_, nextError_);
         std::fill(nextError_.begin(), nextError_.end(), 0.0f);
