@@ -9,6 +9,7 @@
 #include "display_options.h"
 #include "outcome_text.h"
 #include "output_files/output_name.h"
+#include "platform/system_decoder.h"
 #include "readers/qt_picture_loader.h"
 
 namespace {
@@ -93,7 +94,7 @@ std::optional<std::string> IncludeNameProblem(const std::string& outputPath, con
 std::optional<std::string> ConvertFile(const std::string& inputPath, const ConversionSettings& settings,
                                        std::FILE* standardOutput, WrittenOutputs& written) {
     ConversionRequest request = RequestFor(inputPath, settings, standardOutput);
-    const QtPictureLoader loader(settings.decoding, DecodeThroughModule);
+    const QtPictureLoader loader(settings.decoding, DecodeWithSystem);
     request.loader = &loader;
     const std::string outputPath = OutputPathFor(request);
     if (const auto clash = EarlierFileClash(outputPath, request, written)) return inputPath + ": " + *clash;

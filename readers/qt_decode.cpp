@@ -24,7 +24,6 @@
 
 #include "early_end.h"
 #include "geometry/turn.h"
-#include "own_readers.h"
 #include "tiff_check.h"
 #include "webp_orientation.h"
 
@@ -330,28 +329,6 @@ LoadedPicture Decoded(QImage image, BitmapStatus moduleStatus, std::uint64_t lim
     return loaded;
 }
 
-// TGA and PBM/PGM/PPM are read by this project's own readers, Qt's being wrong for some of them.
-std::optional<LoadedPicture> ReadOwnKind(const std::string& path, BitmapStatus moduleStatus, std::uint64_t limit,
-                                         const DecodeSettings& settings) {
-    const std::unique_ptr<std::FILE, FileCloser> file{std::fopen(path.c_str(), "rb")};
-    if (!file) return std::nullopt;
-    std::optional<OwnRead> read = ReadTga(file.get(), path, limit);
-    if (!read) read = ReadNetpbm(file.get(), limit);
-    if (!read) return std::nullopt;
-    if (read->tooLarge) {
-        if (!SidesFitSizePrefix(read->width, read->height)) return TooLarge(moduleStatus, read->width, read->height);
-        return OverLimit(moduleStatus, read->width, read->height, std::uint64_t{read->width} * read->height * 4u,
-                         limit);
-    }
-    if (read->image.isNull()) {
-        LoadedPicture refused =
-            Failure(read->endsEarly ? LoadFailure::EndsEarly : LoadFailure::Unreadable, moduleStatus, read->problem);
-        refused.facts.kind = read->kind;
-        return refused;
-    }
-    return Decoded(std::move(read->image), moduleStatus, limit, settings);
-}
-
 // The orientation tag as Qt's reader reports it, or, for WebP, whose reader reports none, as the
 // file's EXIF chunk gives it.
 Turn Orientation(QImageReader& reader, const std::string& path) {
@@ -369,7 +346,6 @@ LoadedPicture Decode(const std::string& path, BitmapStatus moduleStatus, const D
     if (!std::filesystem::is_regular_file(path, unknown))
         return Failure(LoadFailure::Unreadable, moduleStatus,
                        "other pictures than BMP are read from regular files only, not from a pipe or device");
-    if (auto own = ReadOwnKind(path, moduleStatus, limit, settings)) return std::move(*own);
     QuietStandardError quiet(settings.quietDecoders);
     KeptMessages messages;
 
