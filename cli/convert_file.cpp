@@ -1,12 +1,15 @@
 // One picture from the command line: the request for the shared conversion path, and its outcome.
 #include "convert_file.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "convert/conversion.h"
 #include "display_options.h"
 #include "outcome_text.h"
 #include "output_files/output_name.h"
+#include "platform/system_decoder.h"
 #include "readers/qt_picture_loader.h"
 
 namespace {
@@ -41,6 +44,7 @@ std::optional<std::string> EarlierFileClash(const std::string& outputPath, const
                                             const WrittenOutputs& written) {
     const std::pair<WrittenKind, std::string> planned[] = {
         {WrittenKind::Output, outputPath},
+        {WrittenKind::Output, request.output.cExtern ? DefinitionsPathFor(outputPath) : std::string()},
         {WrittenKind::Preview, request.previewPath.value_or("")},
     };
     for (const auto& [kind, path] : planned) {
@@ -75,20 +79,32 @@ std::optional<std::string> EarlierArrayClash(const ConversionRequest& request, c
            earlier->picture + "; convert it in a call of its own, with --name";
 }
 
+// The .c that --c-extern writes includes its header by name, between double quotes.
+std::optional<std::string> IncludeNameProblem(const std::string& outputPath, const ConversionRequest& request) {
+    if (!request.output.cExtern) return std::nullopt;
+    const std::string_view name = BareFileName(outputPath);
+    if (std::none_of(name.begin(), name.end(), [](char c) { return c == '"' || (c >= 0 && c < ' '); }))
+        return std::nullopt;
+    return "the header's name " + std::string(name) +
+           " holds a double quote or a control character, which the .c cannot #include; choose another with -o";
+}
+
 }  // namespace
 
 std::optional<std::string> ConvertFile(const std::string& inputPath, const ConversionSettings& settings,
                                        std::FILE* standardOutput, WrittenOutputs& written) {
     ConversionRequest request = RequestFor(inputPath, settings, standardOutput);
-    const QtPictureLoader loader(settings.decoding, DecodeThroughModule);
+    const QtPictureLoader loader(settings.decoding, DecodeWithSystem);
     request.loader = &loader;
     const std::string outputPath = OutputPathFor(request);
     if (const auto clash = EarlierFileClash(outputPath, request, written)) return inputPath + ": " + *clash;
     NameArray(inputPath, outputPath, settings, request);
     if (const auto clash = EarlierArrayClash(request, written)) return inputPath + ": " + *clash;
+    if (const auto problem = IncludeNameProblem(outputPath, request)) return inputPath + ": " + *problem;
     const ConversionOutcome outcome = ConvertPicture(request);
     if (outcome.result != ConversionResult::Converted) return inputPath + ": " + OutcomeCause(outcome);
     written.Add(outputPath, {WrittenKind::Output, inputPath});
+    if (request.output.cExtern) written.Add(DefinitionsPathFor(outputPath), {WrittenKind::Output, inputPath});
     if (request.output.cStyle == CStyle::Stdint) written.AddArray({request.output.arrayName, inputPath});
     if (request.previewPath) written.Add(*request.previewPath, {WrittenKind::Preview, inputPath});
     return std::nullopt;

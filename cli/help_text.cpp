@@ -7,6 +7,7 @@
 
 #include "cli/options.h"
 #include "option_table.h"
+#include "platform/system_decoder.h"
 
 namespace {
 
@@ -14,17 +15,24 @@ constexpr std::size_t kLineWidth = 79;
 // Where the help of an option starts; a longer option puts it on the next line.
 constexpr std::size_t kHelpColumn = 24;
 
-constexpr std::array<std::string_view, 2> kDescription{
+// The kinds read name the system's decoders (Qt's on Linux, Windows' own on Windows).
+const std::string kPictures =
+    std::string(
+        "Pictures: BMP of every kind (uncompressed 8, 24 and 32-bit ones with a 40-byte header convert "
+        "exactly as in the window; any header size, top-down, bit fields, 1 to 32 bits; run-length through ") +
+    DecoderWords().runLength +
+    "), PNG (every kind, 16-bit channels rounded), JPEG, GIF (first frame), PBM/PGM/PPM and TGA (every kind), "
+    "and " +
+    DecoderWords().otherKinds +
+    "; not SVG or ICNS. Colours are taken as stored (no colour profile or gamma is applied); transparency is "
+    "laid over the background. A file that ends early is refused. (The window program reads only uncompressed "
+    "24-bit BMP pictures with a 40-byte header.)";
+
+const std::array<std::string_view, 2> kDescription{
     "Converts pictures into data for colour displays with 6 bits per channel. Each output is written beside "
     "its picture and named after it, the last three characters of its name replaced by the extension: "
     "logo.bmp gives logo.bmc or logo.h.",
-    "Pictures: BMP of every kind (uncompressed 8, 24 and 32-bit ones with a 40-byte header convert exactly as "
-    "in the window; any header size, top-down, bit fields, 1 to 32 bits; run-length through Qt), PNG (every "
-    "kind, 16-bit channels rounded), JPEG, GIF (first frame), PBM/PGM/PPM and TGA (every kind), and the other "
-    "kinds Qt reads here (TIFF, WebP, ICO, XPM, ...); not SVG or ICNS. Colours are taken as stored (no colour "
-    "profile or gamma is applied); transparency is laid over the background. A file that ends early is "
-    "refused. (The window program reads only uncompressed 24-bit "
-    "BMP pictures with a 40-byte header.)",
+    kPictures,
 };
 
 // "  -o, --output PATH" or "  --layout NAME": the names and the value's placeholder.

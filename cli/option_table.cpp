@@ -39,6 +39,9 @@ constexpr std::array kCompressions{
                  "carries an LZ4 decoder",
                  static_cast<int>(Compression::Lz4)},
 };
+constexpr std::array kAlphaBits{OptionChoice{"1", "", 1}, OptionChoice{"4", "", 4}, OptionChoice{"8", "", 8}};
+constexpr std::array kPaletteSizes{OptionChoice{"2", "", 2}, OptionChoice{"4", "", 4}, OptionChoice{"16", "", 16},
+                                   OptionChoice{"256", "", 256}};
 constexpr std::array kFits{
     OptionChoice{"contain", "the whole picture, centred on the --background (the default)",
                  static_cast<int>(Fit::Contain)},
@@ -97,6 +100,12 @@ std::string PreviewPathProblem(const std::string& path) {
     return path == "-" ? "the preview must be written to a file, not to '-'" : std::string();
 }
 
+// The background, and that it was given: it has nothing to lie under when transparency is kept.
+std::optional<std::string> ApplyGivenBackground(const std::string& text, ConversionSettings& settings) {
+    settings.backgroundGiven = true;
+    return ApplyBackground(text, settings.decoding);
+}
+
 // Help texts that quote a limit, around the limit's own constant.
 constexpr std::string_view kSizeHelp = "the picture's sides on the display, each 1 to ";
 constexpr std::string_view kSizeHelpEnd = "; a side left out (320x, x240) follows the picture's aspect ratio";
@@ -149,11 +158,27 @@ constexpr std::array kOptions{
                       "(with --c-style stdint)",
               .check = CAttributeProblem,
               .set = Keep<Output, &OutputOptions::cAttribute>},
+    OptionRow{.longName = "c-extern",
+              .help = "declare the arrays extern in the .h and define them in a .c of the same name beside it, "
+                      "so that a picture used from several files is stored once (with --c-style stdint)",
+              .set = SetTo<Output, &OutputOptions::cExtern, true>},
     OptionRow{.longName = "compress",
               .needs = "compression",
               .help = "compress the pixels, for .bmc and .h alike (not with --no-size):",
               .choices = kCompressions,
               .set = Choose<Output, &OutputOptions::compression>},
+    OptionRow{.longName = "alpha",
+              .needs = "number of alpha bits",
+              .help = "keep the picture's transparency as an alpha plane after the colours, 1, 4 or 8 bits a "
+                      "pixel (1: drawn where alpha is 128 or more); not with --background",
+              .choices = kAlphaBits,
+              .set = Choose<Output, &OutputOptions::alphaBits>},
+    OptionRow{.longName = "palette",
+              .needs = "palette size",
+              .help = "write a palette of that many colours in the layout, then each pixel's index in 1, 2, 4 or 8 "
+                      "bits; --dither spreads what the palette cannot show",
+              .choices = kPaletteSizes,
+              .set = Choose<Output, &OutputOptions::paletteColours>},
     OptionRow{.longName = "size",
               .valueName = "WxH",
               .needs = "WxH, such as 320x240, 320x or x240",
@@ -200,15 +225,16 @@ constexpr std::array kOptions{
               .check = PreviewPathProblem,
               .set = Keep<Settings, &ConversionSettings::previewPath>},
     OptionRow{.longName = "decode",
-              .help = "read back one output of this program (.bmc or .h, with the --layout, --bgr, --rotate and "
-                      "--flip it was written with) into the 24-bit BMP that -o names, as --preview shows it",
+              .help = "read back one output of this program (.bmc or .h, with the --layout, --bgr, --alpha, "
+                      "--palette, --rotate and --flip it was written with) into the 24-bit BMP that -o names, as "
+                      "--preview shows it",
               .set = SetTo<Line, &CommandLine::action, CommandLineAction::ReadBack>},
     OptionRow{.longName = "background",
               .valueName = "RRGGBB",
               .needs = "a value",
-              .help = "colour under transparent pixels and around a contained picture, six hex digits "
-                      "(default 000000: black, an unlit display)",
-              .set = ParseInto<Decoding, ApplyBackground>},
+              .help = "colour under transparent pixels and around a contained picture (without --alpha), six hex "
+                      "digits (default 000000: black, an unlit display)",
+              .set = ParseInto<Settings, ApplyGivenBackground>},
     OptionRow{.longName = "max-memory",
               .valueName = "MIB",
               .needs = "a value",

@@ -53,6 +53,19 @@ std::optional<std::string> ApplyOption(const OptionUse& use, const std::string& 
     return row.set(OptionValue{value, choice}, parsed);
 }
 
+// --alpha and --palette: outputs of more than one plane.
+std::optional<std::string> PlanesProblem(const ConversionSettings& settings) {
+    const OutputOptions& output = settings.output;
+    const char* option = output.alphaBits != 0 ? "--alpha" : "--palette";
+    if (!output.HasPlanes()) return std::nullopt;
+    if (output.format == OutputFormat::ArrayText && output.cStyle == CStyle::Window)
+        return std::string(option) +
+               " writes more than one array, which the window's C text cannot hold: add --c-style stdint";
+    if (output.alphaBits != 0 && settings.backgroundGiven)
+        return "--background does not go with --alpha, which keeps transparency instead of laying it over a colour";
+    return std::nullopt;
+}
+
 // Options that only make sense together, and the counts of pictures and outputs.
 std::optional<std::string> CombinationProblem(const CommandLine& line) {
     const ConversionSettings& settings = line.settings;
@@ -62,6 +75,8 @@ std::optional<std::string> CombinationProblem(const CommandLine& line) {
         if (!settings.outputPath) return "--decode needs -o PICTURE.bmp, the BMP file to write";
         if (*settings.outputPath == "-") return "--decode writes a BMP file, not to '-'";
         if (settings.previewPath) return "--preview does not go with --decode, whose output is the picture";
+        if (settings.output.alphaBits != 0 && settings.backgroundGiven)
+            return "--background does not go with --alpha, which shows transparency on a checkerboard";
         return std::nullopt;
     }
     if (count == 0) return "no picture given";
@@ -77,7 +92,11 @@ std::optional<std::string> CombinationProblem(const CommandLine& line) {
         return "--c-style shapes the C array text: add --header";
     if (!settings.output.cAttribute.empty() && settings.output.cStyle != CStyle::Stdint)
         return "--c-attribute goes into the stdint header: add --c-style stdint";
-    return std::nullopt;
+    if (settings.output.cExtern && settings.output.cStyle != CStyle::Stdint)
+        return "--c-extern splits the stdint header: add --header --c-style stdint";
+    if (settings.output.cExtern && settings.outputPath == "-")
+        return "--c-extern writes two files, the .h and the .c, not to '-'";
+    return PlanesProblem(settings);
 }
 
 }  // namespace
@@ -111,6 +130,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return parsed.line;
     }
     if (auto reason = CombinationProblem(parsed.line)) return UsageError(*reason);
+    // An alpha plane needs the picture's transparency as it is, not laid over the background.
+    parsed.line.settings.decoding.keepAlpha = parsed.line.settings.output.alphaBits != 0;
     return parsed.line;
 }
 

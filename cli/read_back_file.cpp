@@ -15,6 +15,26 @@
 
 namespace {
 
+// A picture read back with the alpha its plane gave (none when `alpha` is empty).
+class AlphaBeside final : public Picture {
+public:
+    AlphaBeside(const Picture& colours, const std::vector<std::uint8_t>& alpha) : colours_(colours), alpha_(alpha) {}
+    std::uint32_t Width() const override { return colours_.Width(); }
+    std::uint32_t Height() const override { return colours_.Height(); }
+    void ReadRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const override {
+        colours_.ReadRun(x, y, count, rgb);
+    }
+    bool HasAlpha() const override { return !alpha_.empty(); }
+    void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override {
+        if (alpha_.empty()) return Picture::ReadAlphaRun(x, y, count, alpha);
+        std::memcpy(alpha, alpha_.data() + std::size_t{Width()} * y + x, count);
+    }
+
+private:
+    const Picture& colours_;
+    const std::vector<std::uint8_t>& alpha_;
+};
+
 // The whole file, or why it could not be read.
 IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     errno = 0;
@@ -35,14 +55,18 @@ std::optional<std::string> ReadBack(const std::string& inputPath, const std::str
     std::vector<std::uint8_t> bytes;
     if (const IoResult read = ReadWholeFile(inputPath, bytes); !read.Ok())
         return inputPath + ": cannot be read: " + std::strerror(read.systemError);
-    ReadBackResult result = ReadOutputBack(bytes, settings.output.layout, settings.output.blueFirst);
+    const PlanesWritten planes{settings.output.alphaBits, settings.output.paletteColours};
+    ReadBackResult result = ReadOutputBack(bytes, settings.output.layout, settings.output.blueFirst, planes);
     if (!result.shown) return inputPath + ": " + result.failure;
     // An output written for a panel mounted turned is shown as that panel shows it, as the preview is;
-    // in the layout it was read in, which a compressed stream states itself, so no level changes.
+    // in the layout it was read in, which a compressed stream states itself, so no level changes;
+    // transparency shows over the preview's checkerboard, laid where the preview lays it.
     const Turn mounting = StoredTurn(settings.geometry.rotation, settings.geometry.flip);
-    if (!mounting.IsNone()) {
-        const BitmapPicture stored(*result.shown);
-        BitmapImagePtr shown = MakePreview(stored, result.layout, result.blueFirst, mounting.Inverse());
+    if (!mounting.IsNone() || result.alphaBits != 0) {
+        const BitmapPicture colours(*result.shown);
+        const AlphaBeside stored(colours, result.alpha);
+        BitmapImagePtr shown =
+            MakePreview(stored, result.layout, result.blueFirst, mounting.Inverse(), result.alphaBits);
         if (!shown) return inputPath + ": there is not enough memory to turn it back";
         result.shown = std::move(shown);
     }

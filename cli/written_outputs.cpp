@@ -1,19 +1,20 @@
-// Earlier outputs of a batch, compared by file identity (device and inode) where the file exists.
+// Earlier outputs of a batch, compared by file identity (volume and file number) where the file exists.
 #include "written_outputs.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/system_files.h"
+
 namespace {
 
 std::string NormalPath(const std::string& path) {
     std::error_code unknown;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, unknown);
-    return (unknown ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(path), unknown);
+    const std::u8string normal = (unknown ? PathOf(path) : absolute).lexically_normal().u8string();
+    return std::string(normal.begin(), normal.end());
 }
 
 std::string UpperCase(std::string text) {
@@ -25,13 +26,11 @@ std::string UpperCase(std::string text) {
 
 std::optional<WrittenFile> WrittenOutputs::Find(const std::string& path) const {
     if (path.empty()) return std::nullopt;
-    struct stat status {};
-    const bool exists = stat(path.c_str(), &status) == 0;
-    if (exists && !S_ISREG(status.st_mode)) return std::nullopt;
-    const std::string normal = exists ? std::string() : NormalPath(path);
+    const std::optional<FileIdentity> identity = IdentifyFile(path);
+    if (identity && !identity->regular) return std::nullopt;
+    const std::string normal = identity ? std::string() : NormalPath(path);
     for (const Entry& entry : entries_) {
-        const bool same = exists ? entry.known && entry.device == status.st_dev && entry.inode == status.st_ino
-                                 : entry.path == normal;
+        const bool same = identity ? entry.identity && entry.identity->SameFileAs(*identity) : entry.path == normal;
         if (same) return entry.file;
     }
     return std::nullopt;
@@ -39,13 +38,8 @@ std::optional<WrittenFile> WrittenOutputs::Find(const std::string& path) const {
 
 void WrittenOutputs::Add(const std::string& path, WrittenFile file) {
     if (path.empty()) return;
-    Entry entry{NormalPath(path), false, 0, 0, std::move(file)};
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        entry.known = true;
-        entry.device = status.st_dev;
-        entry.inode = status.st_ino;
-    }
+    Entry entry{NormalPath(path), IdentifyFile(path), std::move(file)};
+    if (entry.identity && !entry.identity->regular) entry.identity.reset();
     entries_.push_back(std::move(entry));
 }
 

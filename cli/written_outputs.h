@@ -3,11 +3,11 @@
 // of its stdint headers, so that no two of them, included together, clash.
 #pragma once
 
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/system_files.h"
 
 enum class WrittenKind { Output, Preview };
 
@@ -37,10 +37,8 @@ public:
 
 private:
     struct Entry {
-        std::string path;  // absolute, without "." and ".." steps
-        bool known = false;
-        dev_t device = 0;
-        ino_t inode = 0;
+        std::string path;                      // absolute, without "." and ".." steps
+        std::optional<FileIdentity> identity;  // a regular file's, when it existed
         WrittenFile file;
     };
     std::vector<Entry> entries_;

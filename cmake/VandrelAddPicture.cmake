@@ -13,10 +13,10 @@ cmake_policy(VERSION 3.20...3.25)
 # a function called from another folder than the one that included this file sees none of its variables.
 macro(_vandrel_option_lists)
   set(flag_options HEADER --header NO_SIZE --no-size DITHER --dither BGR --bgr
-      IGNORE_ORIENTATION --ignore-orientation)
+      IGNORE_ORIENTATION --ignore-orientation C_EXTERN --c-extern)
   set(value_options LAYOUT --layout NAME --name BACKGROUND --background SIZE --size FIT --fit
       FILTER --filter ROTATE --rotate FLIP --flip C_STYLE --c-style C_ATTRIBUTE --c-attribute
-      COMPRESS --compress)
+      COMPRESS --compress ALPHA --alpha PALETTE --palette)
   set(options_not_passed --output --preview --decode --max-memory --help --version)
 endmacro()
 
@@ -51,9 +51,11 @@ endfunction()
 # vandrel_add_picture(<target> <picture> [HEADER] [NO_SIZE] [DITHER] [BGR] [IGNORE_ORIENTATION]
 #                     [LAYOUT <name>] [NAME <ident>] [BACKGROUND <rrggbb>] [SIZE <wxh>] [FIT <how>]
 #                     [FILTER <filter>] [ROTATE <degrees>] [FLIP <direction>] [C_STYLE <style>]
-#                     [C_ATTRIBUTE <text>] [COMPRESS <method>] [OUTPUT <path>])
+#                     [C_ATTRIBUTE <text>] [C_EXTERN] [COMPRESS <method>] [ALPHA <bits>]
+#                     [PALETTE <colours>] [OUTPUT <path>])
 # A relative picture is taken from the current source folder, a relative OUTPUT from the current
-# build folder, where the output goes by default under the name vandrel-convert gives it.
+# build folder, where the output goes by default under the name vandrel-convert gives it. With
+# C_EXTERN the .c that defines the arrays, beside the header, is added to the target's sources.
 function(vandrel_add_picture target)
   _vandrel_option_lists()
   _vandrel_keywords(flags "${flag_options}")
@@ -93,13 +95,22 @@ function(vandrel_add_picture target)
     _vandrel_output_name(${picture_path} "${arg_HEADER}" name)
     set(output ${CMAKE_CURRENT_BINARY_DIR}/${name})
   endif()
+  # --c-extern's .c: the header's path with ".h" replaced by ".c", or ".c" added, as the program names it.
+  set(made ${output})
+  if(arg_C_EXTERN)
+    string(REGEX REPLACE "\\.h$" "" definitions "${output}")
+    set(definitions "${definitions}.c")
+    list(APPEND made ${definitions})
+  endif()
   # CMake's own complaint about a second rule for one file names neither call nor picture.
   get_property(outputs GLOBAL PROPERTY VANDREL_PICTURE_OUTPUTS)
-  if(output IN_LIST outputs)
-    message(FATAL_ERROR "vandrel_add_picture: ${output} is already made by another call; "
-                        "give ${picture} a different OUTPUT")
-  endif()
-  set_property(GLOBAL APPEND PROPERTY VANDREL_PICTURE_OUTPUTS ${output})
+  foreach(file IN LISTS made)
+    if(file IN_LIST outputs)
+      message(FATAL_ERROR "vandrel_add_picture: ${file} is already made by another call; "
+                          "give ${picture} a different OUTPUT")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY VANDREL_PICTURE_OUTPUTS ${made})
 
   set(options "")
   set(pairs ${flag_options})
@@ -120,7 +131,7 @@ function(vandrel_add_picture target)
   cmake_path(GET output FILENAME output_name)
   cmake_path(GET picture_path FILENAME picture_name)
   add_custom_command(
-    OUTPUT ${output}
+    OUTPUT ${made}
     COMMAND Vandrel::vandrel-convert ${options} -o ${output} ${picture_path}
     DEPENDS ${picture_path} Vandrel::vandrel-convert
     COMMENT "Converting ${picture_name} into ${output_name}"
@@ -143,5 +154,8 @@ function(vandrel_add_picture target)
     endif()
     cmake_path(GET output PARENT_PATH output_dir)
     target_include_directories(${target} ${scope} ${output_dir})
+    if(arg_C_EXTERN)
+      target_sources(${target} ${scope} ${definitions})
+    endif()
   endif()
 endfunction()

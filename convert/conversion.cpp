@@ -13,6 +13,7 @@
 #include "output_files/output_file.h"
 #include "output_files/output_name.h"
 #include "read_back/preview.h"
+#include "writers/extern_arrays.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ std::unique_ptr<Picture> ShapeForDisplay(const Picture& picture, const Conversio
         outcome.result = ConversionResult::TooLarge;
         return nullptr;
     }
-    const std::uint64_t held = DisplayStepsHeldBytes(request.geometry, plan);
+    const bool keepAlpha = request.output.alphaBits != 0;
+    const std::uint64_t held = DisplayStepsHeldBytes(request.geometry, plan, keepAlpha);
     if (held != 0 && request.memoryLimit != 0 && DecodedBytes(picture) + held > request.memoryLimit) {
         outcome.facts.memoryNeeded = DecodedBytes(picture) + held;
         outcome.facts.memoryLimit = request.memoryLimit;
@@ -70,7 +72,8 @@ std::unique_ptr<Picture> ShapeForDisplay(const Picture& picture, const Conversio
         outcome.result = ConversionResult::OverMemoryLimit;
         return nullptr;
     }
-    std::unique_ptr<Picture> shaped = MakeDisplayPicture(picture, request.geometry, plan, request.background);
+    std::unique_ptr<Picture> shaped =
+        MakeDisplayPicture(picture, request.geometry, plan, request.background, keepAlpha);
     if (!shaped) outcome.result = ConversionResult::OutOfMemory;
     return shaped;
 }
@@ -88,10 +91,43 @@ std::optional<ConversionResult> NameClash(const ConversionRequest& request, cons
     return std::nullopt;
 }
 
+// The header and the C file that defines its arrays: both, or neither.
+bool WriteHeaderAndDefinitions(const Picture& picture, const ConversionRequest& request, const std::string& path,
+                               ConversionOutcome& outcome) {
+    const std::string definitionsPath = DefinitionsPathFor(path);
+    const OpenedOutput header = OpenOutputFile(path);
+    const OpenedOutput definitions = header.file ? OpenOutputFile(definitionsPath) : OpenedOutput{};
+    if (!definitions.file) {
+        if (header.file) {
+            CloseOutputFile(header.file);
+            RemovePartialOutput(path);
+            outcome.outputName = definitionsPath;
+        }
+        outcome.result = ConversionResult::OutputNotCreated;
+        outcome.systemError = (header.file ? definitions : header).result.systemError;
+        return false;
+    }
+    const ExternArraysResult written =
+        WriteExternArrays(picture, request.output, std::string(BareFileName(path)), header.file, definitions.file);
+    const IoResult headerClosed = CloseOutputFile(header.file);
+    const IoResult definitionsClosed = CloseOutputFile(definitions.file);
+    if (written.io.Ok() && headerClosed.Ok() && definitionsClosed.Ok()) return true;
+    RemovePartialOutput(path);
+    RemovePartialOutput(definitionsPath);
+    const bool definitionsFailed = !written.io.Ok() ? written.inDefinitions : headerClosed.Ok();
+    if (definitionsFailed) outcome.outputName = definitionsPath;
+    outcome.result = ConversionResult::OutputNotWritten;
+    outcome.systemError = !written.io.Ok()    ? written.io.systemError
+                          : definitionsFailed ? definitionsClosed.systemError
+                                              : headerClosed.systemError;
+    return false;
+}
+
 // Writes the output where the request says. On failure fills result and systemError and leaves nothing
 // partial behind.
 bool WriteOutput(const Picture& picture, const ConversionRequest& request, const std::string& path,
                  ConversionOutcome& outcome) {
+    if (request.output.cExtern) return WriteHeaderAndDefinitions(picture, request, path, outcome);
     if (request.placement == OutputPlacement::StandardOutput) {
         const IoResult written = WriteDisplayData(picture, request.output, request.standardOutput);
         if (written.Ok()) return true;
@@ -123,6 +159,7 @@ bool WriteRequestedPreview(const Picture& picture, const ConversionRequest& requ
     const PreviewResult preview = WritePreview(picture, *request.previewPath, request.output, mounting.Inverse());
     if (preview.status == BitmapOk) return true;
     if (request.placement != OutputPlacement::StandardOutput) RemovePartialOutput(outputPath);
+    if (request.output.cExtern) RemovePartialOutput(DefinitionsPathFor(outputPath));
     outcome.result = preview.made ? ConversionResult::PreviewNotWritten : ConversionResult::PreviewNotMade;
     outcome.previewStatus = preview.status;
     outcome.systemError = preview.systemError;
@@ -142,6 +179,14 @@ ConversionOutcome Convert(const ConversionRequest& request) {
                              : outputPath;
     outcome.previewName = request.previewPath.value_or("");
     if (const auto clash = NameClash(request, outputPath)) return Outcome(*clash, std::move(outcome));
+    if (request.output.cExtern) {
+        // The C file beside the header is an output too.
+        const std::string definitionsPath = DefinitionsPathFor(outputPath);
+        if (const auto clash = NameClash(request, definitionsPath)) {
+            outcome.outputName = definitionsPath;
+            return Outcome(*clash, std::move(outcome));
+        }
+    }
 
     std::unique_ptr<Picture> shaped;
     if (!request.geometry.ChangesNothing()) {
@@ -158,6 +203,15 @@ ConversionOutcome Convert(const ConversionRequest& request) {
 }  // namespace
 
 const char* OutputExtension(OutputFormat format) { return format == OutputFormat::ArrayText ? "h" : "bmc"; }
+
+std::string DefinitionsPathFor(const std::string& headerPath) {
+    std::string path = headerPath;
+    if (path.ends_with(".h"))
+        path.pop_back();
+    else
+        path += '.';
+    return path + 'c';
+}
 
 std::string OutputPathFor(const ConversionRequest& request) {
     const char* extension = OutputExtension(request.output.format);

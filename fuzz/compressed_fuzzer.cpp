@@ -12,6 +12,7 @@
 // library's copy is then not linked).
 #define VANDREL_DECODE_IMPLEMENTATION
 #define VANDREL_DECODE_VERSION_1
+#define VANDREL_DECODE_PLANES
 #include "vandrel/decode.h"
 #include "writers/compressed_stream.h"
 #include "writers/pixel_bytes.h"
@@ -44,7 +45,8 @@ struct Rows {
     int last = 0;
     std::uint16_t width = 0, height = 0;
     std::uint8_t layout = 0, blueFirst = 0;
-    std::vector<std::uint8_t> pixels;  // every row decoded, in order
+    std::vector<std::uint8_t> pixels;  // every row decoded, in order (indices with a palette)
+    std::vector<std::uint8_t> planes;  // the palette, then every row's alpha levels
     bool whole = false;                // every row decoded
 };
 
@@ -58,7 +60,7 @@ PixelLayout LayoutOf(std::uint8_t number) {
 Rows DecodeAll(vandrel_decoder& d, int openCode) {
     Rows rows;
     rows.open = openCode;
-    FUZZ_CHECK(openCode <= 0 && openCode >= VANDREL_DECODE_E_VERSION_1);
+    FUZZ_CHECK(openCode <= 0 && openCode >= VANDREL_DECODE_E_PLANES);
     if (openCode != 0) {
         std::uint8_t row[1];
         FUZZ_CHECK(vandrel_decode_row(&d, row) == openCode);
@@ -67,19 +69,34 @@ Rows DecodeAll(vandrel_decoder& d, int openCode) {
     rows.width = d.width, rows.height = d.height, rows.layout = d.layout, rows.blueFirst = d.blue_first;
     FUZZ_CHECK(d.layout < VANDREL_LAYOUT_COUNT && d.blue_first <= 1);
     FUZZ_CHECK(d.bytes_per_pixel == BytesPerPixel(LayoutOf(d.layout)));
-    const std::size_t rowBytes = std::size_t{d.width} * d.bytes_per_pixel;
-    std::vector<std::uint8_t> row(rowBytes + kGuard, kGuardByte);
+    // With a palette a row holds one index a pixel; the palette and the alpha levels come beside it.
+    const bool planes = d.index_bits != 0 || d.alpha_bits != 0;
+    FUZZ_CHECK(d.index_bits == 0 || d.index_bits == 1 || d.index_bits == 2 || d.index_bits == 4 || d.index_bits == 8);
+    FUZZ_CHECK(d.alpha_bits == 0 || d.alpha_bits == 1 || d.alpha_bits == 4 || d.alpha_bits == 8);
+    const std::size_t rowBytes = std::size_t{d.width} * (d.index_bits != 0 ? 1u : d.bytes_per_pixel);
+    std::vector<std::uint8_t> row(rowBytes + kGuard, kGuardByte), alpha(d.width + kGuard, kGuardByte);
+    if (d.index_bits != 0) {
+        const std::size_t paletteBytes = (std::size_t{1} << d.index_bits) * d.bytes_per_pixel;
+        std::vector<std::uint8_t> palette(paletteBytes + kGuard, kGuardByte);
+        const int code = vandrel_decode_palette(&d, palette.data());
+        for (std::size_t i = paletteBytes; i < palette.size(); ++i) FUZZ_CHECK(palette[i] == kGuardByte);
+        FUZZ_CHECK(code <= 0 && code >= VANDREL_DECODE_E_PLANES);
+        if (code == 0) rows.planes.assign(palette.begin(), palette.begin() + static_cast<std::ptrdiff_t>(paletteBytes));
+    }
     std::uint64_t decoded = 0;
     for (unsigned y = 0; y <= d.height && decoded <= kPixelBudget; ++y, decoded += d.width + 1u) {
-        rows.last = vandrel_decode_row(&d, row.data());
+        rows.last = planes ? vandrel_decode_planes(&d, row.data(), alpha.data()) : vandrel_decode_row(&d, row.data());
         for (std::size_t i = rowBytes; i < row.size(); ++i) FUZZ_CHECK(row[i] == kGuardByte);
+        for (std::size_t i = d.width; i < alpha.size(); ++i) FUZZ_CHECK(alpha[i] == kGuardByte);
         if (rows.last != 0) {
-            FUZZ_CHECK(rows.last < 0 && rows.last >= VANDREL_DECODE_E_VERSION_1);
-            FUZZ_CHECK(vandrel_decode_row(&d, row.data()) == rows.last);
+            FUZZ_CHECK(rows.last < 0 && rows.last >= VANDREL_DECODE_E_PLANES);
+            FUZZ_CHECK((planes ? vandrel_decode_planes(&d, row.data(), alpha.data())
+                               : vandrel_decode_row(&d, row.data())) == rows.last);
             rows.whole = y == d.height && rows.last == VANDREL_DECODE_E_DONE;
             break;
         }
         rows.pixels.insert(rows.pixels.end(), row.begin(), row.begin() + static_cast<std::ptrdiff_t>(rowBytes));
+        if (d.alpha_bits != 0) rows.planes.insert(rows.planes.end(), alpha.begin(), alpha.begin() + d.width);
     }
     return rows;
 }
@@ -104,7 +121,7 @@ private:
 
 // What the decoded picture shows must survive the encoder and the decoder unchanged.
 void CheckRoundTrip(const Rows& rows) {
-    if (!rows.whole || std::uint64_t{rows.width} * rows.height > 4096) return;
+    if (!rows.whole || !rows.planes.empty() || std::uint64_t{rows.width} * rows.height > 4096) return;
     const ShownPicture shown(rows);
     std::vector<std::uint8_t> stream;
     FUZZ_CHECK(EncodeCompressedStream(shown, LayoutOf(rows.layout), rows.blueFirst != 0,
@@ -129,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vandrel_decoder reader;
     const Rows fromReader = DecodeAll(reader, vandrel_decode_open_reader(&reader, ReadUneven, &feed));
     FUZZ_CHECK(fromMemory.open == fromReader.open && fromMemory.last == fromReader.last);
-    FUZZ_CHECK(fromMemory.pixels == fromReader.pixels);
+    FUZZ_CHECK(fromMemory.pixels == fromReader.pixels && fromMemory.planes == fromReader.planes);
     CheckRoundTrip(fromMemory);
     return 0;
 }

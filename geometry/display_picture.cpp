@@ -18,9 +18,14 @@ public:
     void ReadRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const override {
         last_->ReadRun(x, y, count, rgb);
     }
+    bool HasAlpha() const override { return last_->HasAlpha(); }
+    void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override {
+        last_->ReadAlphaRun(x, y, count, alpha);
+    }
 
     // Each step reads the one made before it, the source first.
-    bool Build(const Picture& source, const DisplayGeometry& geometry, const FitPlan& plan, RgbColour background);
+    bool Build(const Picture& source, const DisplayGeometry& geometry, const FitPlan& plan, RgbColour background,
+               bool transparentBorder);
 
 private:
     std::unique_ptr<Picture> scaled_, placed_, turned_;
@@ -28,7 +33,7 @@ private:
 };
 
 bool DisplayPicture::Build(const Picture& source, const DisplayGeometry& geometry, const FitPlan& plan,
-                           RgbColour background) {
+                           RgbColour background, bool transparentBorder) {
     last_ = &source;
     const bool scales = plan.Scales(source.Width(), source.Height());
     if (scales) {
@@ -39,10 +44,10 @@ bool DisplayPicture::Build(const Picture& source, const DisplayGeometry& geometr
     }
     if (plan.left != 0 || plan.top != 0 || plan.width != last_->Width() || plan.height != last_->Height()) {
         // The scaled part is already cut to what shows; an unscaled source is cut here.
-        placed_ = std::make_unique<PlacedPicture>(*last_, static_cast<std::uint32_t>(plan.width),
-                                                  static_cast<std::uint32_t>(plan.height),
-                                                  scales ? std::max<std::int64_t>(plan.left, 0) : plan.left,
-                                                  scales ? std::max<std::int64_t>(plan.top, 0) : plan.top, background);
+        placed_ = std::make_unique<PlacedPicture>(
+            *last_, static_cast<std::uint32_t>(plan.width), static_cast<std::uint32_t>(plan.height),
+            scales ? std::max<std::int64_t>(plan.left, 0) : plan.left,
+            scales ? std::max<std::int64_t>(plan.top, 0) : plan.top, background, transparentBorder);
         last_ = placed_.get();
     }
     const Turn turn = StoredTurn(geometry.rotation, geometry.flip);
@@ -56,15 +61,15 @@ bool DisplayPicture::Build(const Picture& source, const DisplayGeometry& geometr
 
 }  // namespace
 
-std::uint64_t DisplayStepsHeldBytes(const DisplayGeometry& geometry, const FitPlan& plan) {
-    return TurnedPicture::HeldBytes(plan.width, plan.height, StoredTurn(geometry.rotation, geometry.flip));
+std::uint64_t DisplayStepsHeldBytes(const DisplayGeometry& geometry, const FitPlan& plan, bool withAlpha) {
+    return TurnedPicture::HeldBytes(plan.width, plan.height, StoredTurn(geometry.rotation, geometry.flip), withAlpha);
 }
 
 std::unique_ptr<Picture> MakeDisplayPicture(const Picture& source, const DisplayGeometry& geometry, const FitPlan& plan,
-                                            RgbColour background) {
+                                            RgbColour background, bool transparentBorder) {
     try {
         auto picture = std::make_unique<DisplayPicture>();
-        if (!picture->Build(source, geometry, plan, background)) return nullptr;
+        if (!picture->Build(source, geometry, plan, background, transparentBorder)) return nullptr;
         return picture;
     } catch (const std::bad_alloc&) {
         return nullptr;

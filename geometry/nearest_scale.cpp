@@ -20,6 +20,7 @@ public:
             columns_.push_back(NearestSource(source.Width(), plan.scaledWidth, std::uint64_t{plan.VisibleLeft()} + x));
         firstColumn_ = columns_.front();
         row_.resize(3 * (std::size_t{columns_.back()} - firstColumn_ + 1));
+        if (source.HasAlpha()) alphaRow_.resize(row_.size() / 3);
     }
 
     std::uint32_t Width() const override { return width_; }
@@ -40,6 +41,19 @@ public:
         }
     }
 
+    bool HasAlpha() const override { return source_.HasAlpha(); }
+    void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override {
+        if (alphaRow_.empty()) return Picture::ReadAlphaRun(x, y, count, alpha);
+        const std::uint32_t sourceRow =
+            NearestSource(source_.Height(), plan_.scaledHeight, std::uint64_t{plan_.VisibleTop()} + y);
+        if (sourceRow != readAlphaRow_) {
+            source_.ReadAlphaRun(firstColumn_, sourceRow, static_cast<std::uint32_t>(alphaRow_.size()),
+                                 alphaRow_.data());
+            readAlphaRow_ = sourceRow;
+        }
+        for (std::uint32_t i = 0; i < count; ++i) alpha[i] = alphaRow_[columns_[x + i] - firstColumn_];
+    }
+
 private:
     const Picture& source_;
     FitPlan plan_;
@@ -48,6 +62,8 @@ private:
     std::uint32_t firstColumn_ = 0;
     mutable std::vector<std::uint8_t> row_;
     mutable std::uint32_t readRow_ = UINT32_MAX;
+    mutable std::vector<std::uint8_t> alphaRow_;
+    mutable std::uint32_t readAlphaRow_ = UINT32_MAX;
 };
 
 }  // namespace

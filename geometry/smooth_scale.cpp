@@ -9,6 +9,10 @@
 // coverage-weighted mean of its footprint, partial pixels by their covered fraction); a growing axis
 // interpolates between the two nearest pixel centres, output pixel i being centred at
 // (i + 0.5) x in / out - 0.5, clamped to the edge. Results are within 1 of the exact value in 8 bits.
+//
+// A picture with transparency is averaged premultiplied: each pixel's light counts by its alpha, and
+// the sum is divided by the summed alpha, so the colour under a transparent pixel (often black or
+// garbage) never bleeds into its drawn neighbours.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,20 +20,9 @@
 #include <vector>
 
 #include "geometry/scaled_picture.h"
+#include "picture/linear_light.h"
 
 namespace {
-
-double SrgbToLinear(double value) { return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); }
-
-// Linear light of each 8-bit value.
-const std::array<float, 256>& LinearOf() {
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> values{};
-        for (int value = 0; value < 256; ++value) values[value] = static_cast<float>(SrgbToLinear(value / 255.0));
-        return values;
-    }();
-    return table;
-}
 
 // Linear light in kEncodeSteps + 1 steps back to the nearest 8-bit value. The steps are fine enough
 // that the steepest part of the curve (near black, 12.92 x 255 values per unit) moves less than 0.03
@@ -120,8 +113,13 @@ public:
           columnCount_(columns_.first.back() + (columns_.begin.back() - columns_.begin[width_ - 1]) - firstColumn_),
           stored_(3 * std::size_t{columnCount_}),
           sum_(stored_.size()),
-          toLinear_(LinearOf()),
-          toStored_(EncodedOf()) {}
+          toLinear_(LinearOfStored()),
+          toStored_(EncodedOf()) {
+        if (source.HasAlpha()) {
+            storedAlpha_.resize(columnCount_);
+            alphaSum_.resize(columnCount_);
+        }
+    }
 
     std::uint32_t Width() const override { return width_; }
     std::uint32_t Height() const override { return height_; }
@@ -138,18 +136,44 @@ public:
                 green += weight * pixel[1];
                 blue += weight * pixel[2];
             }
+            if (!alphaSum_.empty()) {
+                // Premultiplied back to straight colour; nothing drawn leaves black.
+                const float alpha = AlphaAt(i);
+                const float scale = alpha > 0 ? 1 / alpha : 0;
+                red *= scale;
+                green *= scale;
+                blue *= scale;
+            }
             rgb[0] = encode[Step(red)];
             rgb[1] = encode[Step(green)];
             rgb[2] = encode[Step(blue)];
         }
     }
 
+    bool HasAlpha() const override { return !alphaSum_.empty(); }
+    void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override {
+        if (alphaSum_.empty()) return Picture::ReadAlphaRun(x, y, count, alpha);
+        if (y != summedRow_) SumRow(y);
+        for (std::uint32_t i = 0; i < count; ++i)
+            alpha[i] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(AlphaAt(x + i) * 255 + 0.5f), 0, 255));
+    }
+
 private:
+    // The horizontal pass of the summed alpha for output column i, 0..1.
+    float AlphaAt(std::uint32_t i) const {
+        const float* coverage = alphaSum_.data() + (columns_.first[i] - firstColumn_);
+        float alpha = 0;
+        for (std::uint32_t tap = columns_.begin[i]; tap < columns_.begin[i + 1]; ++tap, ++coverage)
+            alpha += columns_.weights[tap] * *coverage;
+        return alpha;
+    }
+
     // Sums cannot leave 0..1 by more than float rounding; clamping keeps the lookup in the table.
     static int Step(float light) { return std::clamp(static_cast<int>(light * kEncodeSteps + 0.5f), 0, kEncodeSteps); }
 
     // The vertical pass for output row y, over the source columns the visible output reads.
     void SumRow(std::uint32_t y) const {
+        if (!alphaSum_.empty()) return SumRowPremultiplied(y);
         const float* const linear = toLinear_.data();
         const std::uint8_t* const stored = stored_.data();
         float* const sum = sum_.data();
@@ -168,6 +192,26 @@ private:
         summedRow_ = y;
     }
 
+    // The vertical pass with each pixel's light weighted by its alpha, and the alpha summed beside it.
+    void SumRowPremultiplied(std::uint32_t y) const {
+        const float* const linear = toLinear_.data();
+        std::fill(sum_.begin(), sum_.end(), 0.0f);
+        std::fill(alphaSum_.begin(), alphaSum_.end(), 0.0f);
+        std::uint32_t sourceRow = rows_.first[y];
+        for (std::uint32_t tap = rows_.begin[y]; tap < rows_.begin[y + 1]; ++tap, ++sourceRow) {
+            source_.ReadRun(firstColumn_, sourceRow, columnCount_, stored_.data());
+            source_.ReadAlphaRun(firstColumn_, sourceRow, columnCount_, storedAlpha_.data());
+            const float weight = rows_.weights[tap];
+            for (std::uint32_t c = 0; c < columnCount_; ++c) {
+                const float share = weight * static_cast<float>(storedAlpha_[c]) * (1.0f / 255);
+                alphaSum_[c] += share;
+                for (unsigned k = 0; k < 3; ++k)
+                    sum_[3 * std::size_t{c} + k] += share * linear[stored_[3 * std::size_t{c} + k]];
+            }
+        }
+        summedRow_ = y;
+    }
+
     const Picture& source_;
     std::uint32_t width_, height_;
     Taps columns_, rows_;
@@ -175,6 +219,9 @@ private:
     mutable std::vector<std::uint8_t> stored_;
     mutable std::vector<float> sum_;
     mutable std::uint32_t summedRow_ = UINT32_MAX;
+    // Only for a source with transparency: its alpha as read, and the summed coverage of each column.
+    mutable std::vector<std::uint8_t> storedAlpha_;
+    mutable std::vector<float> alphaSum_;
     const std::array<float, 256>& toLinear_;
     const std::vector<std::uint8_t>& toStored_;
 };

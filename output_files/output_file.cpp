@@ -1,29 +1,18 @@
-// Output file policy on the POSIX open and the portable file-system calls.
+// Output file policy over the platform's file calls and the portable file-system calls.
 #include "output_files/output_file.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/system_files.h"
+
 namespace fs = std::filesystem;
 
 OpenedOutput OpenOutputFile(const std::string& path) {
-    // Without O_NONBLOCK, opening a pipe for writing waits until a reader comes; with it, a pipe that
-    // nobody reads fails at once with ENXIO. Regular files and devices open as they always did.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return {nullptr, IoResult::Failed(IoFailure::Open, errno)};
-    // Writes then wait for a slow reader as they always did, rather than failing with EAGAIN.
-    const int flags = fcntl(fd, F_GETFL);
-    std::FILE* file = nullptr;
-    if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        const IoResult failed = IoResult::Failed(IoFailure::Open, errno);
-        close(fd);
-        return {nullptr, failed};
-    }
+    int error = 0;
+    std::FILE* file = OpenForBinaryWriting(path, error);
+    if (file == nullptr) return {nullptr, IoResult::Failed(IoFailure::Open, error)};
     return {file, {}};
 }
 
@@ -35,15 +24,16 @@ IoResult CloseOutputFile(std::FILE* file) {
 }
 
 bool IsSameFile(const std::string& first, const std::string& second) {
-    std::error_code unknown;
-    return fs::equivalent(first, second, unknown) && !unknown;
+    const std::optional<FileIdentity> one = IdentifyFile(first);
+    const std::optional<FileIdentity> other = IdentifyFile(second);
+    return one && other && one->SameFileAs(*other);
 }
 
 void RemovePartialOutput(const std::string& path) {
     std::error_code unknown;
     // status() follows links: it tells what actually received the bytes.
-    if (!fs::is_regular_file(fs::status(path, unknown))) return;
-    const fs::path target = fs::canonical(path, unknown);
+    if (!fs::is_regular_file(fs::status(PathOf(path), unknown))) return;
+    const fs::path target = fs::canonical(PathOf(path), unknown);
     if (unknown) return;
     // Removing the name alone would leave the partial bytes to any other hard link to the file.
     fs::resize_file(target, 0, unknown);

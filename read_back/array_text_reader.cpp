@@ -57,20 +57,20 @@ std::optional<std::uint32_t> Macro(const std::string& text, std::string_view suf
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<ArrayText> ReadArrayText(std::string_view original, std::string& failure) {
-    const std::string text = WithoutComments(original);
-    const std::size_t brackets = text.find("[]");
+// The array declared at or after `from`, or nothing; `next` is where the text after it starts. A
+// failure is worded in `failure`.
+std::optional<ArrayValues> ReadArray(const std::string& text, std::size_t from, std::size_t& next,
+                                     std::string& failure) {
+    const std::size_t brackets = text.find("[]", from);
     const std::size_t open = text.find('{', brackets == std::string::npos ? 0 : brackets);
     const std::size_t close = text.find('}', open == std::string::npos ? 0 : open);
     if (brackets == std::string::npos || open == std::string::npos || close == std::string::npos) {
         failure = "holds no array of this program's C text";
         return std::nullopt;
     }
-    ArrayText array;
+    ArrayValues array;
     const std::size_t statement = text.rfind(';', brackets);
-    const std::size_t start = statement == std::string::npos ? 0 : statement;
+    const std::size_t start = statement == std::string::npos || statement < from ? from : statement;
     const std::string declaration = text.substr(start, brackets - start);
     array.words = declaration.find("uint16_t") != std::string::npos;
     const std::uint32_t largest = array.words ? 0xFFFF : 0xFF;
@@ -90,7 +90,29 @@ std::optional<ArrayText> ReadArrayText(std::string_view original, std::string& f
         }
         array.values.push_back(static_cast<std::uint16_t>(*value));
     }
+    next = close + 1;
+    return array;
+}
+
+}  // namespace
+
+std::optional<ArrayText> ReadArrayText(std::string_view original, std::string& failure) {
+    const std::string text = WithoutComments(original);
+    ArrayText array;
+    std::size_t next = 0;
+    std::optional<ArrayValues> first = ReadArray(text, 0, next, failure);
+    if (!first) return std::nullopt;
+    array.values = first->values;
+    array.words = first->words;
+    array.arrays.push_back(std::move(*first));
+    while (text.find("[]", next) != std::string::npos) {
+        std::optional<ArrayValues> more = ReadArray(text, next, next, failure);
+        if (!more) return std::nullopt;
+        array.arrays.push_back(std::move(*more));
+    }
     array.width = Macro(text, "_WIDTH");
     array.height = Macro(text, "_HEIGHT");
+    array.colours = Macro(text, "_COLOURS");
+    array.alphaBits = Macro(text, "_ALPHA_BITS");
     return array;
 }

@@ -1,5 +1,5 @@
 // The pixels of the BMPs described by bmp_layout.h: each field of n bits scaled to 8 as
-// v * 255 / (2^n - 1), rounded; palette indices looked up; alpha laid over the background.
+// v * 255 / (2^n - 1), rounded; palette indices looked up; alpha laid over the background or kept.
 #include "bmp_read.h"
 
 #include <array>
@@ -20,7 +20,8 @@ std::uint8_t Scale(std::uint32_t pixel, const BitField& field) {
     return static_cast<std::uint8_t>((value * 255u + largest / 2u) / largest);
 }
 
-void DecodeFieldRow(const std::uint8_t* bytes, const BmpLayout& layout, RgbColour background, std::uint8_t* row) {
+void DecodeFieldRow(const std::uint8_t* bytes, const BmpLayout& layout, RgbColour background, std::uint8_t* row,
+                    std::uint8_t* kept) {
     const std::uint32_t pixelBytes = layout.depth / 8u;
     const BitField* fields = layout.fields;
     for (std::uint32_t x = 0; x < layout.width; ++x, bytes += pixelBytes, row += 3) {
@@ -30,7 +31,8 @@ void DecodeFieldRow(const std::uint8_t* bytes, const BmpLayout& layout, RgbColou
             return field.bits == 0 ? 0 : Scale(pixel, field);
         };
         const std::uint8_t alpha = fields[3].bits == 0 ? 255 : Scale(pixel, fields[3]);
-        PutPixel(row, channel(fields[0]), channel(fields[1]), channel(fields[2]), alpha, background);
+        PutPixel(row, kept ? kept + x : nullptr, channel(fields[0]), channel(fields[1]), channel(fields[2]), alpha,
+                 background);
     }
 }
 
@@ -66,7 +68,7 @@ LoadedPicture DecodePixels(std::FILE* file, const BmpLayout& layout, BitmapStatu
     std::vector<Rgb> palette;
     if (layout.depth <= 8 && !ReadPalette(file, layout, palette))
         return Refused(LoadFailure::EndsEarly, moduleStatus, "its palette is cut off");
-    std::unique_ptr<RgbPicture> picture = RgbPicture::Create(layout.width, layout.height);
+    std::unique_ptr<RgbPicture> picture = RgbPicture::Create(layout.width, layout.height, settings.keepAlpha);
     if (!picture) return Refused(LoadFailure::OutOfMemory, moduleStatus, {});
     std::vector<std::uint8_t> bytes(layout.rowBytes);
     if (!SeekFile(file, layout.dataOffset, SEEK_SET))
@@ -74,11 +76,12 @@ LoadedPicture DecodePixels(std::FILE* file, const BmpLayout& layout, BitmapStatu
     for (std::uint32_t stored = 0; stored < layout.height; ++stored) {
         if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
             return Refused(LoadFailure::EndsEarly, moduleStatus, "its pixel data is cut off");
-        std::uint8_t* row = picture->Row(layout.topDown ? stored : layout.height - 1u - stored);
+        const std::uint32_t y = layout.topDown ? stored : layout.height - 1u - stored;
+        std::uint8_t* row = picture->Row(y);
         if (layout.depth <= 8)
             DecodeIndexRow(bytes.data(), layout, palette, row);
         else
-            DecodeFieldRow(bytes.data(), layout, settings.background, row);
+            DecodeFieldRow(bytes.data(), layout, settings.background, row, picture->AlphaRow(y));
     }
     return Loaded(std::move(picture), moduleStatus);
 }

@@ -3,6 +3,7 @@
 // without separators, which the format allows.
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "own_readers.h"
 #include "picture/picture.h"
@@ -106,7 +107,7 @@ bool ReadRow(std::FILE* file, Tokens& tokens, const NetpbmHeader& h, std::uint8_
 
 }  // namespace
 
-std::optional<OwnRead> ReadNetpbm(std::FILE* file, std::uint64_t memoryLimit) {
+std::optional<OwnRead> ReadNetpbm(std::FILE* file, std::uint64_t memoryLimit, const DecodeSettings& settings) {
     std::rewind(file);
     NetpbmHeader h;
     if (std::fgetc(file) != 'P') return std::nullopt;
@@ -127,10 +128,23 @@ std::optional<OwnRead> ReadNetpbm(std::FILE* file, std::uint64_t memoryLimit) {
     }
     // The binary kinds' samples start after exactly one white-space character.
     if (!h.Plain() && !std::isspace(std::fgetc(file))) return Refused(h, "its header does not end in white space");
-    read.image = QImage(static_cast<int>(h.width), static_cast<int>(h.height), QImage::Format_RGBA8888);
-    if (read.image.isNull()) return Refused(h, "no memory for its pixels");
+    read.picture = RgbPicture::Create(h.width, h.height, settings.keepAlpha);
+    if (!read.picture) {
+        read.outOfMemory = true;
+        return read;
+    }
+    std::vector<std::uint8_t> rgba(std::size_t{4} * h.width);
     for (std::uint32_t y = 0; y < h.height; ++y) {
-        if (ReadRow(file, tokens, h, read.image.scanLine(static_cast<int>(y)))) continue;
+        if (ReadRow(file, tokens, h, rgba.data())) {
+            std::uint8_t* row = read.picture->Row(y);
+            std::uint8_t* alpha = read.picture->AlphaRow(y);
+            for (std::uint32_t x = 0; x < h.width; ++x) {
+                const std::uint8_t* pixel = rgba.data() + 4u * std::size_t{x};
+                PutPixel(row + 3u * std::size_t{x}, alpha ? alpha + x : nullptr, pixel[0], pixel[1], pixel[2], pixel[3],
+                         settings.background);
+            }
+            continue;
+        }
         const std::string where = " in row " + std::to_string(y + 1) + " of " + std::to_string(h.height);
         if (std::feof(file)) return Refused(h, "its pixel data stops" + where, true);
         return Refused(

@@ -1,4 +1,4 @@
-// Picks the project's own reader by the file's first bytes.
+// Picks the project's own reader by the file's first bytes (and a TGA by its footer or name).
 #include "readers/png_bmp_readers.h"
 
 #include <cstring>
@@ -9,6 +9,7 @@
 
 #include "bmp_read.h"
 #include "file_offsets.h"
+#include "own_readers.h"
 #include "png_read.h"
 
 namespace {
@@ -16,6 +17,30 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// TGA and PBM/PGM/PPM, whose sides and memory are judged as four bytes a pixel, as every decoder
+// of other kinds judges them.
+std::optional<LoadedPicture> ReadOwnKind(std::FILE* file, const std::string& path, BitmapStatus moduleStatus,
+                                         const DecodeSettings& settings) {
+    std::optional<OwnRead> read = ReadTga(file, path, MemoryLimitBytes(settings), settings);
+    if (!read) read = ReadNetpbm(file, MemoryLimitBytes(settings), settings);
+    if (!read) return std::nullopt;
+    LoadedPicture loaded;
+    if (read->tooLarge) {
+        // Four bytes a pixel in all: the alpha plane is the fourth where it is kept.
+        const std::uint64_t extra = settings.keepAlpha ? 0 : std::uint64_t{read->width} * read->height;
+        loaded = CheckSides(read->width, read->height, extra, moduleStatus, settings);
+    } else if (read->outOfMemory) {
+        loaded = Refused(LoadFailure::OutOfMemory, moduleStatus, {});
+    } else if (!read->picture) {
+        loaded =
+            Refused(read->endsEarly ? LoadFailure::EndsEarly : LoadFailure::Unreadable, moduleStatus, read->problem);
+    } else {
+        return Loaded(std::move(read->picture), moduleStatus);
+    }
+    loaded.facts.kind = read->kind;
+    return loaded;
+}
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -42,7 +67,7 @@ std::optional<LoadedPicture> Read(const std::string& path, BitmapStatus moduleSt
         if (read) read->facts.kind = "BMP";
         return read;
     } else {
-        return std::nullopt;
+        return ReadOwnKind(file.get(), path, moduleStatus, settings);
     }
     if (read) read->facts.kind = "PNG";
     return read;

@@ -1,5 +1,5 @@
 // PNG decoding with libspng: colours as stored (no gamma), 16-bit channels rounded to 8 bits, every
-// kind of transparency laid over the background, interlaced pictures placed pass by pass.
+// kind of transparency laid over the background or kept, interlaced pictures placed pass by pass.
 #include "png_read.h"
 
 #include <spng.h>
@@ -32,17 +32,18 @@ std::uint8_t Round16(std::uint16_t value) { return static_cast<std::uint8_t>((va
 
 // Places the pixels one decoded row carries (RGBA, 8 or 16 bits a channel) into the picture's row.
 void PlaceRow(const std::uint8_t* decoded, bool deep, bool interlaced, int pass, std::uint32_t width,
-              RgbColour background, std::uint8_t* row) {
+              RgbColour background, std::uint8_t* row, std::uint8_t* alpha) {
     const std::uint32_t first = interlaced ? kPassFirstColumn[pass] : 0;
     const std::uint32_t step = interlaced ? kPassColumnStep[pass] : 1;
     for (std::uint32_t x = first; x < width; x += step) {
         if (deep) {
             const auto* channels = reinterpret_cast<const std::uint16_t*>(decoded) + 4u * std::size_t{x};
-            PutPixel(row + 3u * std::size_t{x}, Round16(channels[0]), Round16(channels[1]), Round16(channels[2]),
-                     Round16(channels[3]), background);
+            PutPixel(row + 3u * std::size_t{x}, alpha ? alpha + x : nullptr, Round16(channels[0]), Round16(channels[1]),
+                     Round16(channels[2]), Round16(channels[3]), background);
         } else {
             const std::uint8_t* channels = decoded + 4u * std::size_t{x};
-            PutPixel(row + 3u * std::size_t{x}, channels[0], channels[1], channels[2], channels[3], background);
+            PutPixel(row + 3u * std::size_t{x}, alpha ? alpha + x : nullptr, channels[0], channels[1], channels[2],
+                     channels[3], background);
         }
     }
 }
@@ -74,7 +75,7 @@ int DecodeRows(spng_ctx* context, const spng_ihdr& header, bool deep, RgbColour 
         if (error && error != SPNG_EOI) return error;
         if (info.row_num >= header.height || info.pass < 0 || info.pass > 6) return SPNG_EINTERNAL;
         PlaceRow(decoded.data(), deep, header.interlace_method != 0, info.pass, header.width, background,
-                 picture.Row(info.row_num));
+                 picture.Row(info.row_num), picture.AlphaRow(info.row_num));
         if (error == SPNG_EOI) return 0;
     }
 }
@@ -122,7 +123,7 @@ LoadedPicture ReadPng(std::FILE* file, BitmapStatus moduleStatus, const DecodeSe
     const std::uint64_t rowBytes = std::uint64_t{header.width} * (deep ? 8u : 4u);
     LoadedPicture checked = CheckSides(header.width, header.height, rowBytes, moduleStatus, settings);
     if (checked.failure != LoadFailure::None) return checked;
-    std::unique_ptr<RgbPicture> picture = RgbPicture::Create(header.width, header.height);
+    std::unique_ptr<RgbPicture> picture = RgbPicture::Create(header.width, header.height, settings.keepAlpha);
     if (!picture) return Refused(LoadFailure::OutOfMemory, moduleStatus, {});
     if (const int error = DecodeRows(context.get(), header, deep, settings.background, *picture))
         return Failed(error, moduleStatus);

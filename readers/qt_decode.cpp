@@ -24,7 +24,6 @@
 
 #include "early_end.h"
 #include "geometry/turn.h"
-#include "own_readers.h"
 #include "tiff_check.h"
 #include "webp_orientation.h"
 
@@ -34,8 +33,8 @@ namespace {
 // order, so no second copy of a large picture is ever made.
 class QtPicture final : public Picture {
 public:
-    QtPicture(QImage image, Turn turn, RgbColour background)
-        : image_(std::move(image)), turn_(turn), background_(background) {}
+    QtPicture(QImage image, Turn turn, RgbColour background, bool keepAlpha)
+        : image_(std::move(image)), turn_(turn), background_(background), keepAlpha_(keepAlpha) {}
 
     std::uint32_t Width() const override {
         return static_cast<std::uint32_t>(turn_.swapsSides ? image_.height() : image_.width());
@@ -52,6 +51,14 @@ public:
         else
             ReadPixels<kLittle ? 2 : 1, kLittle ? 1 : 2, kLittle ? 0 : 3, kOpaque>(x, y, count, rgb);
     }
+    bool HasAlpha() const override { return keepAlpha_ && image_.format() != QImage::Format_RGB32; }
+    void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override {
+        if (!HasAlpha()) return Picture::ReadAlphaRun(x, y, count, alpha);
+        constexpr bool kLittle = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+        const int at = image_.format() == QImage::Format_RGBA8888 ? 3 : kLittle ? 3 : 0;
+        const Run run = RunAt(x, y);
+        for (std::uint32_t i = 0; i < count; ++i) alpha[i] = run.pixel[i * run.step + at];
+    }
 
 private:
     // RGB32's fourth byte is not alpha: a pixel a reader skipped is black, as Qt's own conversion has it.
@@ -59,20 +66,32 @@ private:
 
     // Where red, green, blue and alpha lie in a pixel's four bytes: RGBA8888 holds them in byte order
     // whatever the machine; (A)RGB32 as a 32-bit word 0xAARRGGBB.
-    template <int kRed, int kGreen, int kBlue, int kAlpha>
-    void ReadPixels(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const {
+    // A run's first stored pixel and how far the next one lies.
+    struct Run {
+        const std::uint8_t* pixel;
+        std::ptrdiff_t step;
+    };
+
+    Run RunAt(std::uint32_t x, std::uint32_t y) const {
         std::uint32_t storedX, storedY;
         turn_.SourceOf(x, y, static_cast<std::uint32_t>(image_.width()), static_cast<std::uint32_t>(image_.height()),
                        storedX, storedY);
         const std::uint8_t* pixel = image_.constScanLine(static_cast<int>(storedY)) + 4u * std::size_t{storedX};
         // Along a run the stored pixel moves by a pixel or, turned, by a row.
         const std::ptrdiff_t along = turn_.swapsSides ? static_cast<std::ptrdiff_t>(image_.bytesPerLine()) : 4;
-        const std::ptrdiff_t step = (turn_.swapsSides ? turn_.fromBottom : turn_.fromRight) ? -along : along;
+        return {pixel, (turn_.swapsSides ? turn_.fromBottom : turn_.fromRight) ? -along : along};
+    }
+
+    template <int kRed, int kGreen, int kBlue, int kAlpha>
+    void ReadPixels(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const {
+        const Run run = RunAt(x, y);
+        // Kept transparency leaves the colours straight.
+        if (keepAlpha_) Copy<kRed, kGreen, kBlue, kOpaque>(run.pixel, run.step, count, rgb);
         // The usual run, left to right along a row, with its step known to the compiler.
-        if (step == 4)
-            Copy<kRed, kGreen, kBlue, kAlpha>(pixel, 4, count, rgb);
+        else if (run.step == 4)
+            Copy<kRed, kGreen, kBlue, kAlpha>(run.pixel, 4, count, rgb);
         else
-            Copy<kRed, kGreen, kBlue, kAlpha>(pixel, step, count, rgb);
+            Copy<kRed, kGreen, kBlue, kAlpha>(run.pixel, run.step, count, rgb);
     }
 
     template <int kRed, int kGreen, int kBlue, int kAlpha>
@@ -95,6 +114,7 @@ private:
     QImage image_;
     Turn turn_;
     RgbColour background_;
+    bool keepAlpha_;
 };
 
 // Qt's reader names its transformations as mirroring first, then turning a quarter clockwise.
@@ -286,7 +306,7 @@ std::optional<QImage> ReadPicture(QImageReader& reader, RunLength runLength) {
 }
 
 // The decoded picture checked again (a reader may not know its size beforehand) and held for reading.
-LoadedPicture Decoded(QImage image, BitmapStatus moduleStatus, std::uint64_t limit, RgbColour background,
+LoadedPicture Decoded(QImage image, BitmapStatus moduleStatus, std::uint64_t limit, const DecodeSettings& settings,
                       Turn turn = {}) {
     const auto width = static_cast<std::uint32_t>(image.width());
     const auto height = static_cast<std::uint32_t>(image.height());
@@ -303,32 +323,10 @@ LoadedPicture Decoded(QImage image, BitmapStatus moduleStatus, std::uint64_t lim
     LoadedPicture loaded;
     loaded.failure = LoadFailure::None;
     loaded.facts.moduleStatus = moduleStatus;
-    loaded.picture = std::make_unique<QtPicture>(std::move(image), turn, background);
+    loaded.picture = std::make_unique<QtPicture>(std::move(image), turn, settings.background, settings.keepAlpha);
     loaded.facts.width = loaded.picture->Width();
     loaded.facts.height = loaded.picture->Height();
     return loaded;
-}
-
-// TGA and PBM/PGM/PPM are read by this project's own readers, Qt's being wrong for some of them.
-std::optional<LoadedPicture> ReadOwnKind(const std::string& path, BitmapStatus moduleStatus, std::uint64_t limit,
-                                         RgbColour background) {
-    const std::unique_ptr<std::FILE, FileCloser> file{std::fopen(path.c_str(), "rb")};
-    if (!file) return std::nullopt;
-    std::optional<OwnRead> read = ReadTga(file.get(), path, limit);
-    if (!read) read = ReadNetpbm(file.get(), limit);
-    if (!read) return std::nullopt;
-    if (read->tooLarge) {
-        if (!SidesFitSizePrefix(read->width, read->height)) return TooLarge(moduleStatus, read->width, read->height);
-        return OverLimit(moduleStatus, read->width, read->height, std::uint64_t{read->width} * read->height * 4u,
-                         limit);
-    }
-    if (read->image.isNull()) {
-        LoadedPicture refused =
-            Failure(read->endsEarly ? LoadFailure::EndsEarly : LoadFailure::Unreadable, moduleStatus, read->problem);
-        refused.facts.kind = read->kind;
-        return refused;
-    }
-    return Decoded(std::move(read->image), moduleStatus, limit, background);
 }
 
 // The orientation tag as Qt's reader reports it, or, for WebP, whose reader reports none, as the
@@ -348,7 +346,6 @@ LoadedPicture Decode(const std::string& path, BitmapStatus moduleStatus, const D
     if (!std::filesystem::is_regular_file(path, unknown))
         return Failure(LoadFailure::Unreadable, moduleStatus,
                        "other pictures than BMP are read from regular files only, not from a pipe or device");
-    if (auto own = ReadOwnKind(path, moduleStatus, limit, settings.background)) return std::move(*own);
     QuietStandardError quiet(settings.quietDecoders);
     KeptMessages messages;
 
@@ -385,7 +382,7 @@ LoadedPicture Decode(const std::string& path, BitmapStatus moduleStatus, const D
     // Some readers keep the picture they made (GIF's for the next frame): let go of it before the
     // conversion, which otherwise copies it instead of working in place.
     reader.setDevice(nullptr);
-    return Decoded(std::move(*image), moduleStatus, limit, settings.background, turn);
+    return Decoded(std::move(*image), moduleStatus, limit, settings, turn);
 }
 
 }  // namespace

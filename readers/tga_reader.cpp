@@ -126,17 +126,22 @@ std::optional<std::vector<std::array<std::uint8_t, 4>>> ReadColourMap(std::FILE*
     return map;
 }
 
-OwnRead ReadPixels(std::FILE* file, const TgaHeader& h, const std::vector<std::array<std::uint8_t, 4>>& map) {
+OwnRead ReadPixels(std::FILE* file, const TgaHeader& h, const std::vector<std::array<std::uint8_t, 4>>& map,
+                   const DecodeSettings& settings) {
     OwnRead read;
     read.width = h.width;
     read.height = h.height;
-    read.image = QImage(h.width, h.height, QImage::Format_RGBA8888);
-    if (read.image.isNull()) return Refused("no memory for its pixels");
+    read.picture = RgbPicture::Create(h.width, h.height, settings.keepAlpha);
+    if (!read.picture) {
+        read.outOfMemory = true;
+        return read;
+    }
     const unsigned bytes = (h.depth + 7u) / 8u;
     const bool bottomUp = !(h.descriptor & 0x20u), rightToLeft = h.descriptor & 0x10u;
     PixelSource source(file, bytes, h.RunLength());
     for (unsigned row = 0; row < h.height; ++row) {
-        std::uint8_t* line = read.image.scanLine(static_cast<int>(bottomUp ? h.height - 1u - row : row));
+        std::uint8_t* line = read.picture->Row(bottomUp ? h.height - 1u - row : row);
+        std::uint8_t* alpha = read.picture->AlphaRow(bottomUp ? h.height - 1u - row : row);
         for (unsigned column = 0; column < h.width; ++column) {
             std::uint8_t value[4];
             if (!source.Next(value))
@@ -155,7 +160,9 @@ OwnRead ReadPixels(std::FILE* file, const TgaHeader& h, const std::vector<std::a
             } else {
                 colour = Colour(value, h.depth, h.AlphaBits());
             }
-            std::memcpy(line + 4u * (rightToLeft ? h.width - 1u - column : column), colour.data(), 4);
+            const unsigned x = rightToLeft ? h.width - 1u - column : column;
+            PutPixel(line + 3u * x, alpha ? alpha + x : nullptr, colour[0], colour[1], colour[2], colour[3],
+                     settings.background);
         }
     }
     return read;
@@ -163,7 +170,8 @@ OwnRead ReadPixels(std::FILE* file, const TgaHeader& h, const std::vector<std::a
 
 }  // namespace
 
-std::optional<OwnRead> ReadTga(std::FILE* file, const std::string& path, std::uint64_t memoryLimit) {
+std::optional<OwnRead> ReadTga(std::FILE* file, const std::string& path, std::uint64_t memoryLimit,
+                               const DecodeSettings& settings) {
     std::uint8_t bytes[18];
     std::rewind(file);
     if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) return std::nullopt;
@@ -179,5 +187,5 @@ std::optional<OwnRead> ReadTga(std::FILE* file, const std::string& path, std::ui
     if (std::fseek(file, 18 + header.idLength, SEEK_SET) != 0) return Refused("its image ID is cut off", true);
     const auto map = ReadColourMap(file, header);
     if (!map) return Refused("its colour map is cut off", true);
-    return ReadPixels(file, header, *map);
+    return ReadPixels(file, header, *map, settings);
 }

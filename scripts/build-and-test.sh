@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, then builds and runs every test: an optimised build,
 # a build under the address and undefined-behaviour sanitizers, and the bitmap module with the firmware
-# decoder built for 32 bits (x86 and ARM).
+# decoder built for 32 bits (x86 and ARM), and the Windows build run under Wine.
 # Each step shows one line; its tools' output goes to a log in the build folder, shown when it fails.
 # ctest's own lines are shown in full, followed by every skipped test or case with its reason.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/phase.sh
-bash scripts/install-deps.sh build test
+bash scripts/install-deps.sh build test windows
 run_phase "Checking the formatting" "${TMPDIR:-/tmp}/vandrel-check-format.log" bash scripts/check-format.sh
 
 # Configures and builds folder $1 from source folder $2 with the cache options $3...
@@ -64,3 +64,19 @@ run_tests build-m32 --timeout 300
 configure_and_build build-arm tests/bitmap32 -DCMAKE_BUILD_TYPE=Release -DVANDREL_M32=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabihf.cmake"
 run_tests build-arm --timeout 600
+
+# The Windows build, cross-compiled with MinGW-w64 (cmake/mingw-w64-x86_64.cmake), its tests run under
+# wine64 in a Wine prefix inside the build folder, and its outputs compared with the Linux program's.
+windows_start=$SECONDS
+configure_and_build build-windows . -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DVANDREL_BUILD_APP=ON -DVANDREL_BUILD_TESTS=ON \
+  -DVANDREL_LINUX_CONVERT="$PWD/build-test/cli/vandrel-convert"
+# Wine must not reach for a display the tests do not bring themselves.
+status=0
+(
+  unset DISPLAY WAYLAND_DISPLAY
+  run_tests build-windows --timeout 600
+) || status=$?
+run_phase "Packaging build-windows" build-windows/logs/package.log cmake --build build-windows --target package
+echo "Windows phase: $((SECONDS - windows_start)) s"
+exit "$status"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever of the named package groups is missing on this machine.
-# Usage: install-deps.sh build|test|bench...
+# Usage: install-deps.sh build|test|windows|bench|fuzz...
 # apt's own output goes to a log file (shown when the installation fails); the screen gets one line.
 set -euo pipefail
 source "$(dirname "$0")/phase.sh"
@@ -24,10 +24,17 @@ for group in "$@"; do
                      lintian man-db libqt6svg6 qemu-user-static dbus at-spi2-core python3-gi gir1.2-atspi-2.0
                      clang-format zlib1g-dev clang libc6-dev-armhf-cross libstdc++-12-dev-armhf-cross
                      binutils-arm-linux-gnueabihf gcc-arm-none-eabi fonts-wine) ;;
+    # The Windows build and its tests under Wine: Debian's MinGW-w64 with the posix thread model (C++'s
+    # threads), Wine to run the programs (wine64, and wine for its fonts and tools), googletest's
+    # sources to build GoogleTest for Windows, and libjpeg-turbo-progs' cjpeg for the JPEGs the
+    # comparison with the Linux program converts; lz4: the comparison unpacks both programs' LZ4 frames
+    # (Windows' are the program's own, Debian having no liblz4 for Windows); unzip: the download's test.
+    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine googletest libjpeg-turbo-progs python3 lz4 unzip) ;;
     # valgrind: bench/instructions.sh counts instructions with its callgrind. libjpeg-turbo-progs: djpeg,
     # the baseline of bench/fit.sh. lz4, python3 and bc: bench/compression.sh (gcc-arm-none-eabi and
-    # qemu-user-static of the test group: bench/m0_instructions.sh).
-    bench) packages+=(hyperfine imagemagick libjpeg-turbo-progs time valgrind lz4 python3 bc) ;;
+    # qemu-user-static of the test group: bench/m0_instructions.sh). pngquant: the quality bar of
+    # bench/palette.sh, run as a program only (it is GPL and never linked).
+    bench) packages+=(hyperfine imagemagick libjpeg-turbo-progs time valgrind lz4 python3 bc pngquant) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac

@@ -1,10 +1,12 @@
 // Test helpers: scratch folders and raw file bytes.
 #include "test_files.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -71,6 +73,7 @@ Bytes BmpHeader(const BmpHeaderFields& f) {
     return bytes;
 }
 
+#ifndef _WIN32
 void ExitUnderFileSizeLimit(unsigned long bytes, const std::function<bool()>& check) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{bytes, bytes};
@@ -82,3 +85,4 @@ void ExitWithinSeconds(unsigned seconds, const std::function<bool()>& check) {
     alarm(seconds);
     _exit(check() ? 0 : 1);
 }
+#endif

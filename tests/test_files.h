@@ -49,6 +49,9 @@ struct BmpHeaderFields {
 };
 Bytes BmpHeader(const BmpHeaderFields& fields);
 
+#ifndef _WIN32
+// Limits of a child process that POSIX systems alone set (file size, an alarm).
+
 // In a forked child (run it inside EXPECT_EXIT) that may write no more than `bytes` to any file, with
 // the signal for a write past the limit ignored so that the write fails instead: exits 0 when
 // `check` answers true, 1 otherwise.
@@ -58,3 +61,11 @@ Bytes BmpHeader(const BmpHeaderFields& fields);
 // call that waits for ever fails the test instead of hanging it: exits 0 when `check` answers true,
 // 1 otherwise.
 [[noreturn]] void ExitWithinSeconds(unsigned seconds, const std::function<bool()>& check);
+#endif
+
+// Skips the test where the system lacks what it needs (a FIFO, /dev/full, a child's limits), with why.
+#ifdef _WIN32
+#define VANDREL_POSIX_ONLY(why) GTEST_SKIP() << "needs a POSIX system: " << (why)
+#else
+#define VANDREL_POSIX_ONLY(why) static_cast<void>(0)
+#endif

@@ -13,7 +13,9 @@
 #include <new>
 #include <vector>
 
+#include "byte_plane_stream.h"
 #include "vandrel/decode.h"
+#include "writers/alpha_plane.h"
 #include "writers/pixel_bytes.h"
 
 namespace {
@@ -356,26 +358,64 @@ bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* by
     return false;
 }
 
-void PutHeader(PixelLayout layout, bool blueFirst, std::uint32_t width, std::uint32_t height, StreamOut& out) {
-    const std::uint8_t header[VANDREL_STREAM_HEADER_SIZE] = {
-        VANDREL_STREAM_MAGIC[0],
-        VANDREL_STREAM_MAGIC[1],
-        VANDREL_STREAM_MAGIC[2],
-        VANDREL_STREAM_MAGIC[3],
-        VANDREL_STREAM_VERSION,
-        Describe(layout).streamNumber,
-        blueFirst ? std::uint8_t{VANDREL_STREAM_FLAG_BLUE_FIRST} : std::uint8_t{0},
-        static_cast<std::uint8_t>(height >> 8),
-        static_cast<std::uint8_t>(height),
-        static_cast<std::uint8_t>(width >> 8),
-        static_cast<std::uint8_t>(width)};
+void PutHeader(PixelLayout layout, bool blueFirst, std::uint32_t width, std::uint32_t height,
+               const StreamPlanes& planes, StreamOut& out) {
+    const unsigned indexBits =
+        planes.paletted ? IndexBits(static_cast<unsigned>(planes.paletted->Colours().size())) : 0;
+    const unsigned flags = (blueFirst ? VANDREL_STREAM_FLAG_BLUE_FIRST : 0) |
+                           (planes.alphaBits != 0 ? VANDREL_STREAM_FLAG_ALPHA : 0) |
+                           (indexBits != 0 ? VANDREL_STREAM_FLAG_PALETTE : 0);
+    const std::uint8_t header[VANDREL_STREAM_HEADER_SIZE] = {VANDREL_STREAM_MAGIC[0],
+                                                             VANDREL_STREAM_MAGIC[1],
+                                                             VANDREL_STREAM_MAGIC[2],
+                                                             VANDREL_STREAM_MAGIC[3],
+                                                             VANDREL_STREAM_VERSION,
+                                                             Describe(layout).streamNumber,
+                                                             static_cast<std::uint8_t>(flags),
+                                                             static_cast<std::uint8_t>(height >> 8),
+                                                             static_cast<std::uint8_t>(height),
+                                                             static_cast<std::uint8_t>(width >> 8),
+                                                             static_cast<std::uint8_t>(width)};
     out.Put(header, sizeof header);
+    if (flags == (blueFirst ? VANDREL_STREAM_FLAG_BLUE_FIRST : 0u)) return;
+    out.Put(static_cast<std::uint8_t>(indexBits));
+    out.Put(static_cast<std::uint8_t>(planes.alphaBits));
+    if (!planes.paletted) return;
+    std::vector<std::uint8_t> bytes(BytesPerPixel(layout));
+    for (const RgbColour& colour : planes.paletted->Colours()) {
+        const std::uint8_t rgb[3] = {colour.red, colour.green, colour.blue};
+        LayoutPixelBytes(layout, blueFirst, rgb, 1, bytes.data());
+        out.Put(bytes.data(), bytes.size());
+    }
 }
+
+// The rows of a byte plane, each coded against the one above.
+class BytePlaneRows {
+public:
+    explicit BytePlaneRows(std::uint32_t width) : row_(width), above_(width) {}
+    // The row's values, to be filled before Put.
+    std::uint8_t* Values() { return row_.data(); }
+    void Put(StreamOut& out) {
+        coded_.clear();
+        EncodeBytePlaneRow(row_.data(), first_ ? nullptr : above_.data(), static_cast<std::uint32_t>(row_.size()),
+                           coded_);
+        out.Put(coded_.data(), coded_.size());
+        row_.swap(above_);
+        first_ = false;
+    }
+
+private:
+    std::vector<std::uint8_t> row_, above_, coded_;
+    bool first_ = true;
+};
 
 class Encoder {
 public:
-    Encoder(const Picture& picture, PixelLayout layout, bool blueFirst)
+    Encoder(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamPlanes& planes)
         : picture_(picture),
+          planes_(planes),
+          indices_(picture.Width()),
+          alpha_(picture.Width()),
           layout_(layout),
           blueFirst_(blueFirst),
           numbers_(layout),
@@ -385,6 +425,14 @@ public:
 
     void Encode(StreamOut& out) {
         const std::uint32_t height = picture_.Height();
+        if (planes_.paletted) {
+            for (std::uint32_t y = 0; y < height; ++y) {
+                planes_.paletted->ReadIndexRun(0, y, width_, indices_.Values());
+                indices_.Put(out);
+                PutAlphaRow(y, out);
+            }
+            return;
+        }
         std::vector<std::uint8_t> bytes, next;
         std::uint32_t previous = 0;
         RowFacts facts;
@@ -402,6 +450,8 @@ public:
             }
             planner.Plan(facts, bpp_, y > 0, same);
             const bool left = PutRow(planner, facts, bytes.data(), bpp_, same, out);
+            // Each row's alpha follows its colours, those of the rows left as they are too.
+            for (std::uint32_t k = 0; k <= (left ? same : 0); ++k) PutAlphaRow(y + k, out);
             if (width_ != 0) previous = facts.pixel.back();
             facts.above.swap(facts.pixel);
             y += left ? 1 + same : 1;
@@ -409,6 +459,14 @@ public:
     }
 
 private:
+    void PutAlphaRow(std::uint32_t y, StreamOut& out) {
+        if (planes_.alphaBits == 0) return;
+        std::uint8_t* const levels = alpha_.Values();
+        if (width_ != 0) picture_.ReadAlphaRun(0, y, width_, levels);
+        for (std::uint32_t x = 0; x < width_; ++x) levels[x] = AlphaLevel(levels[x], planes_.alphaBits);
+        alpha_.Put(out);
+    }
+
     void Read(std::uint32_t y, std::vector<std::uint8_t>& bytes, std::vector<std::uint32_t>& numbers) {
         bytes.resize(std::size_t{bpp_} * width_);
         numbers.resize(width_);
@@ -419,6 +477,8 @@ private:
     }
 
     const Picture& picture_;
+    StreamPlanes planes_;
+    BytePlaneRows indices_, alpha_;
     PixelLayout layout_;
     bool blueFirst_;
     PixelNumbers numbers_;
@@ -429,11 +489,12 @@ private:
 
 }  // namespace
 
-IoResult EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink) {
+IoResult EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink,
+                                const StreamPlanes& planes) {
     try {
         StreamOut out(sink);
-        PutHeader(layout, blueFirst, picture.Width(), picture.Height(), out);
-        Encoder(picture, layout, blueFirst).Encode(out);
+        PutHeader(layout, blueFirst, picture.Width(), picture.Height(), planes, out);
+        Encoder(picture, layout, blueFirst, planes).Encode(out);
         if (!out.Finish()) return IoResult::Failed(IoFailure::Write, 0);
         return {};
     } catch (const std::bad_alloc&) {
@@ -441,7 +502,8 @@ IoResult EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool
     }
 }
 
-IoResult WriteCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, std::FILE* out) {
+IoResult WriteCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, std::FILE* out,
+                               const StreamPlanes& planes) {
     IoResult written;
     const auto put = [out, &written](const std::uint8_t* bytes, std::size_t count) {
         errno = 0;
@@ -449,7 +511,7 @@ IoResult WriteCompressedStream(const Picture& picture, PixelLayout layout, bool 
         written = IoResult::Failed(IoFailure::Write, errno);
         return false;
     };
-    const IoResult encoded = EncodeCompressedStream(picture, layout, blueFirst, put);
+    const IoResult encoded = EncodeCompressedStream(picture, layout, blueFirst, put, planes);
     if (!written.Ok()) return written;
     if (!encoded.Ok()) return encoded;
     errno = 0;

@@ -17,6 +17,7 @@
 #include "output_buffer.h"
 #include "picture/pixel_runs.h"
 #include "pixel_text.h"
+#include "plane_writers.h"
 #include "run_bytes.h"
 #include "writers/compressed_stream.h"
 #include "writers/dither.h"
@@ -147,18 +148,23 @@ private:
 
 // The compressed stream as the .bmc file, or as the bytes of the array text of either C style.
 IoResult WriteCompressed(const Picture& picture, const OutputOptions& options, std::FILE* out) {
+    // With a palette the stream carries indices, and the palette's own dithering.
+    std::unique_ptr<PalettedPicture> paletted;
+    if (options.paletteColours != 0 && !(paletted = MakePaletted(picture, options))) return IoResult::OutOfMemory();
+    const StreamPlanes planes{options.alphaBits, paletted.get()};
+    const Picture& source = paletted ? *paletted : picture;
     if (options.format == OutputFormat::RawColourStream)
-        return WriteCompressedStream(picture, options.layout, options.blueFirst, out);
+        return WriteCompressedStream(source, options.layout, options.blueFirst, out, planes);
     std::vector<std::uint8_t> stream;
     const auto keep = [&stream](const std::uint8_t* bytes, std::size_t count) {
         stream.insert(stream.end(), bytes, bytes + count);
         return true;
     };
-    if (const IoResult encoded = EncodeCompressedStream(picture, options.layout, options.blueFirst, keep);
+    if (const IoResult encoded = EncodeCompressedStream(source, options.layout, options.blueFirst, keep, planes);
         !encoded.Ok())
         return encoded;
-    HeldBytes source(stream);
-    return WriteByteArrayText(source, Side(picture.Width()), Side(picture.Height()), options, out);
+    HeldBytes bytes(stream);
+    return WriteByteArrayText(bytes, Side(picture.Width()), Side(picture.Height()), options, out);
 }
 
 IoResult WriteUndithered(const Picture& picture, const OutputOptions& options, std::FILE* out);
@@ -198,6 +204,7 @@ IoResult WriteLz4(const Picture& picture, const OutputOptions& options, std::FIL
 IoResult WriteUndithered(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     if (options.compression == Compression::Rle) return WriteCompressed(picture, options, out);
     if (options.compression == Compression::Lz4) return WriteLz4(picture, options, out);
+    if (options.HasPlanes()) return WritePlanes(picture, options, out);
     const auto index = static_cast<std::size_t>(options.layout);
     if (index >= kPixelLayoutCount) return IoResult::Failed(IoFailure::Write, EINVAL);
     return kWriters[index + (options.blueFirst ? kPixelLayoutCount : 0)](picture, options, out);
@@ -207,7 +214,8 @@ IoResult WriteUndithered(const Picture& picture, const OutputOptions& options, s
 
 IoResult WriteDisplayData(const Picture& picture, const OutputOptions& options, std::FILE* out) {
     std::unique_ptr<DitheredPicture> dithered;
-    if (options.dither) {
+    // A palette diffuses its own error.
+    if (options.dither && options.paletteColours == 0) {
         // The dithered picture shows each pixel at one of the layout's levels, which the writers then
         // cut without loss.
         dithered = DitheredPicture::Make(picture, KeptBits(options.layout, options.blueFirst));

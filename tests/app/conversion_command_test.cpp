@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 
@@ -115,6 +117,8 @@ TEST_F(ConversionCommand, output_that_cannot_be_created) {
 }
 
 TEST_F(ConversionCommand, failed_write_is_reported_not_done) {
+    VANDREL_POSIX_ONLY("/dev/full, a device that refuses every byte");
+#ifndef _WIN32
     window.choice = Picture("white.bmp", 1, 1, kWhite);
     fs::create_symlink("/dev/full", dir.path() / "white.bmc");
     RunConversionCommand(window);
@@ -123,9 +127,12 @@ TEST_F(ConversionCommand, failed_write_is_reported_not_done) {
     // What stood under the name was no file of ours: the link stays, and so does the device.
     EXPECT_TRUE(fs::is_symlink(dir.path() / "white.bmc"));
     EXPECT_TRUE(fs::exists("/dev/full"));
+#endif
 }
 
 TEST_F(ConversionCommand, partial_output_is_removed) {
+    VANDREL_POSIX_ONLY("a child's file-size limit");
+#ifndef _WIN32
     // The child may write no more than 1000 bytes to any file; a 100 x 100 stream needs 30004.
     window.choice = Picture("big.bmp", 100, 100, std::vector<Colour>(100 * 100, Colour{9, 9, 9}));
     const auto convert = [&] {
@@ -134,6 +141,7 @@ TEST_F(ConversionCommand, partial_output_is_removed) {
         return reported && !fs::exists(dir.path() / "big.bmc");
     };
     EXPECT_EXIT(ExitUnderFileSizeLimit(1000, convert), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST_F(ConversionCommand, picture_named_like_its_output_is_left_alone) {
@@ -148,6 +156,8 @@ TEST_F(ConversionCommand, picture_named_like_its_output_is_left_alone) {
 }
 
 TEST_F(ConversionCommand, pipe_without_reader_as_output_cannot_be_created) {
+    VANDREL_POSIX_ONLY("named pipes (FIFOs) and a child's alarm");
+#ifndef _WIN32
     // Opening a pipe that nobody reads waits for a reader; the press must answer at once instead.
     window.choice = Picture("white.bmp", 1, 1, kWhite);
     ASSERT_EQ(mkfifo(dir.file("white.bmc").c_str(), 0600), 0);
@@ -157,6 +167,7 @@ TEST_F(ConversionCommand, pipe_without_reader_as_output_cannot_be_created) {
                "-> Colour Depth 24\r\n->Width 1 Height 1 \r\n-> Output=white.bmc\r\nError can't create output file";
     };
     EXPECT_EXIT(ExitWithinSeconds(10, press), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST_F(ConversionCommand, sides_over_65535_are_refused_rather_than_cut) {

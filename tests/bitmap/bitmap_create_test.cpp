@@ -85,10 +85,13 @@ TEST(BitmapCreate, refuses_bad_arguments_in_order) {
 // palette is allocated; under an address-space cap the 4 GiB pixel block cannot be had, and the
 // failure must answer no image with BitmapOutOfMemory.
 TEST(BitmapCreateDeathTest, failed_allocation_leaves_out_of_memory) {
+    VANDREL_POSIX_ONLY("a child's address-space limit");
+#ifndef _WIN32
     if (!kAddressCapWorks) GTEST_SKIP() << "the sanitizer reserves address space of its own";
     EXPECT_EXIT(
         ExitWithStatusOf({.addressSpace = std::uint64_t{1} << 30}, [] { return CreateBitmap(0xFFFFFBC8, 1, 8); }),
         testing::ExitedWithCode(BitmapOutOfMemory), "");
+#endif
 }
 
 TEST(BitmapSetters, pixel_addressing_is_bottom_up) {

@@ -123,6 +123,8 @@ TEST(BitmapWrite, golden_5x1_32_bit) {
 }
 
 TEST(BitmapFieldsWrite, little_endian_items_and_failures) {
+    VANDREL_POSIX_ONLY("/dev/full, a device that refuses every byte");
+#ifndef _WIN32
     ScratchDir dir;
     std::FILE* stream = std::fopen(dir.file("f").c_str(), "wb");
     ASSERT_NE(stream, nullptr);
@@ -145,6 +147,7 @@ TEST(BitmapFieldsWrite, little_endian_items_and_failures) {
     EXPECT_EQ(WriteBitmapHeader(image.get(), nullptr), BitmapInvalidArgument);
     EXPECT_EQ(WriteBitmapHeader(image.get(), full.stream), BitmapIoError);
     EXPECT_EQ(LastBitmapStatus(), BitmapOk) << "the field writers leave the last status alone";
+#endif
 }
 
 TEST(BitmapWrite, header_written_as_held_not_recomputed) {
@@ -168,6 +171,8 @@ TEST(BitmapWrite, header_written_as_held_not_recomputed) {
 }
 
 TEST(BitmapWrite, refusals_and_what_they_leave_on_disk) {
+    VANDREL_POSIX_ONLY("/dev/full, a device that refuses every byte");
+#ifndef _WIN32
     ScratchDir dir;
     BitmapImagePtr image(CreateBitmap(3, 2, 24));
     ASSERT_NE(image, nullptr);
@@ -205,6 +210,7 @@ TEST(BitmapWrite, refusals_and_what_they_leave_on_disk) {
 
     WriteBitmapFile(image.get(), dir.file("ok.bmp").c_str());
     EXPECT_EQ(LastBitmapStatus(), BitmapOk) << "success after failures";
+#endif
 }
 
 namespace {

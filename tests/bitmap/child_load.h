@@ -2,8 +2,10 @@
 // only the child: the child's exit code is the status its load left, or 100 for an answered image.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 
@@ -24,6 +26,7 @@ struct ChildLimits {
     unsigned seconds = 0;            // SIGALRM ends the child after this long; 0 for no timer
 };
 
+#ifndef _WIN32
 // Use as EXPECT_EXIT(ExitWithStatusOf(limits, load), testing::ExitedWithCode(status), ""), where
 // `load` answers a new image or nullptr. A child killed by its timer exits by signal and so fails.
 template <typename Load>
@@ -37,3 +40,4 @@ template <typename Load>
     BitmapImage* image = load();
     _exit(image != nullptr ? 100 : LastBitmapStatus());
 }
+#endif

@@ -84,12 +84,29 @@ TEST(CliOptions, usage_errors_say_what_is_wrong) {
          "option '--max-memory' needs a whole number of MiB from 1 to 1048576, not '1048577'"},
         {{"--max-memory", "12k", "a.bmp"},
          "option '--max-memory' needs a whole number of MiB from 1 to 1048576, not '12k'"},
+        {{"--alpha", "2", "a.bmp"}, "unknown number of alpha bits '2'; choose 1, 4 or 8"},
+        {{"a.bmp", "--alpha"}, "option '--alpha' needs a number of alpha bits: 1, 4 or 8"},
+        {{"--palette=3", "a.bmp"}, "unknown palette size '3'; choose 2, 4, 16 or 256"},
+        {{"--alpha", "1", "--header", "a.bmp"},
+         "--alpha writes more than one array, which the window's C text cannot hold: add --c-style stdint"},
+        {{"--palette", "16", "--header", "--c-style", "window", "a.bmp"},
+         "--palette writes more than one array, which the window's C text cannot hold: add --c-style stdint"},
+        {{"--alpha", "8", "--background", "ffffff", "a.bmp"},
+         "--background does not go with --alpha, which keeps transparency instead of laying it over a colour"},
     };
     for (const auto& [arguments, reason] : cases) {
         const CommandLine line = Parse(arguments);
         EXPECT_EQ(line.action, CommandLineAction::UsageError) << reason;
         EXPECT_EQ(line.usageError, reason);
     }
+}
+
+TEST(CliOptions, alpha_keeps_transparency_and_palette_sizes) {
+    const CommandLine line = Parse({"--alpha", "4", "--palette=256", "a.png"});
+    EXPECT_EQ(line.settings.output.alphaBits, 4u);
+    EXPECT_EQ(line.settings.output.paletteColours, 256u);
+    EXPECT_TRUE(line.settings.decoding.keepAlpha);
+    EXPECT_FALSE(Parse({"--palette", "2", "a.png"}).settings.decoding.keepAlpha);
 }
 
 TEST(CliOptions, help_and_version_need_no_picture) {

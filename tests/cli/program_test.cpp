@@ -228,6 +228,10 @@ TEST_F(CliProgram, usage_errors_exit_2_and_convert_nothing) {
          "--name names one array, but 2 pictures were given"},
         {"--header --name 2logo " + Quoted(picture),
          "the array name '2logo' starts with a digit; a C identifier starts with a letter or '_'"},
+        {"--header --c-extern " + Quoted(picture),
+         "--c-extern splits the stdint header: add --header --c-style stdint"},
+        {"--header --c-style stdint --c-extern -o - " + Quoted(picture),
+         "--c-extern writes two files, the .h and the .c, not to '-'"},
     };
     for (const auto& [arguments, reason] : cases) {
         const ProgramRun run = RunProgram(dir, arguments);
@@ -281,4 +285,47 @@ TEST_F(CliProgram, preview_failures_leave_no_partial_preview) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
               "vandrel-convert: " + picture + ": the preview " + dir.file("big.bmc") + " would replace the output\n");
+}
+
+// --c-extern writes the .h and the .c beside it under the whole output policy: both or neither, and the
+// .c is checked against the picture and the batch's earlier outputs. Each row: shell steps run first,
+// the arguments, the message, and the files that must not be left as regular files.
+TEST_F(CliProgram, c_extern_writes_both_files_or_neither) {
+    for (const char* name : {"white.bmp", "pic.c", "one/a.bmp", "two/b.bmp", "q\"x.bmp"}) {
+        fs::create_directories((dir.path() / name).parent_path());
+        Picture(name);
+    }
+    const std::string options = "--header --c-style stdint --c-extern ";
+    struct Row {
+        std::string before;
+        std::string arguments;
+        std::string err;
+        std::vector<std::string> absent;
+    };
+    const Row rows[] = {
+        {"ln -s /dev/full white.c;",
+         "white.bmp",
+         "white.bmp: cannot write white.c: No space left on device",
+         {"white.h", "white.c"}},
+        {"mkdir white.c;", "white.bmp", "white.bmp: cannot create white.c: Is a directory", {"white.h"}},
+        {"", "-o pic.h pic.c", "pic.c: the output pic.c would replace the picture itself", {"pic.h"}},
+        {"ln -s ../two/b.c one/a.c;",
+         "one/a.bmp two/b.bmp",
+         "two/b.bmp: the output two/b.c would replace the output of one/a.bmp",
+         {"two/b.h"}},
+        {"",
+         "'q\"x.bmp'",
+         "q\"x.bmp: the header's name q\"x.h holds a double quote or a control character, which the .c cannot "
+         "#include; choose another with -o",
+         {"q\"x.h", "q\"x.c"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        const ProgramRun run =
+            RunProgram(dir, options + row.arguments, "cd '" + dir.path().string() + "' && " + row.before);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "vandrel-convert: " + row.err + "\n");
+        for (const std::string& name : row.absent) EXPECT_FALSE(IsRegularFile(name)) << name;
+        for (const char* name : {"white.c", "one/a.c", "one/a.h"}) fs::remove_all(dir.path() / name);
+    }
 }

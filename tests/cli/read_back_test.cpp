@@ -26,6 +26,17 @@ Bytes SamplePicture() {
     return PictureFile(13, 7, colours);
 }
 
+// 13 x 7 in a 32-bit TGA, stored top row first: colours as above, alpha rising along each row from
+// fully transparent, so every level of a plane shows.
+Bytes TransparentTga() {
+    Bytes tga{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 13, 0, 7, 0, 32, 0x28};
+    for (std::uint32_t y = 0; y < 7; ++y)
+        for (std::uint32_t x = 0; x < 13; ++x)
+            for (const std::uint32_t value : {y * 37, 255 - x * y, x * 19 + y * 3, x * 21})
+                tga.push_back(static_cast<std::uint8_t>(value));
+    return tga;
+}
+
 TEST(CliReadBack, shows_what_the_preview_shows) {
     ScratchDir dir;
     const std::string picture = dir.file("sample.bmp");
@@ -47,6 +58,46 @@ TEST(CliReadBack, shows_what_the_preview_shows) {
                     ASSERT_EQ(back.exitCode, 0) << back.err;
                     EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp")));
                 }
+}
+
+TEST(CliReadBack, palettes_and_alpha_planes_show_what_the_preview_shows) {
+    ScratchDir dir;
+    const std::string picture = dir.file("sample.tga");
+    WriteFileBytes(picture, TransparentTga());
+    for (const char* planes :
+         {"--alpha 1", "--alpha 4 --size 20x9 --dither", "--alpha 8 --rotate 90", "--palette 2",
+          "--palette 16 --dither --flip vertical", "--palette 256 --alpha 4 --layout rgb565-le",
+          "--alpha 4 --layout rgb888", "--palette 4 --alpha 1 --layout rgb565 --bgr --size 9x9 --filter nearest"})
+        for (const char* format : {"", " --header --c-style stdint", " --compress rle",
+                                   " --header --c-style stdint --compress rle", " --compress lz4"}) {
+            const std::string options = std::string(planes) + format;
+            SCOPED_TRACE(options);
+            const std::string in = "cd '" + dir.path().string() + "' &&";
+            const ProgramRun convert = RunProgram(dir, options + " --preview preview.bmp -o out '" + picture + "'", in);
+            ASSERT_EQ(convert.exitCode, 0) << convert.err;
+            const ProgramRun back = RunProgram(dir, options + " --decode out -o back.bmp", in);
+            ASSERT_EQ(back.exitCode, 0) << back.err;
+            EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp")));
+        }
+}
+
+// A picture of 16 colours at --palette 16 shows exactly as without a palette, in every layout.
+TEST(CliReadBack, sixteen_colours_at_sixteen_come_back_exact) {
+    ScratchDir dir;
+    const std::string picture = dir.file("sixteen.bmp");
+    std::vector<Colour> colours;
+    for (std::uint32_t i = 0; i < 5 * 4; ++i)
+        colours.push_back({std::uint8_t(i % 16 * 17), std::uint8_t(255 - i % 16 * 16), std::uint8_t(i % 4 * 80)});
+    WriteFileBytes(picture, PictureFile(5, 4, colours));
+    const std::string here = "cd '" + dir.path().string() + "' &&";
+    for (const char* layout : {"rgb666", "rgb565 --bgr"}) {
+        SCOPED_TRACE(layout);
+        const std::string options = std::string("--layout ") + layout;
+        ASSERT_EQ(RunProgram(dir, options + " --preview full.bmp -o out '" + picture + "'", here).exitCode, 0);
+        ASSERT_EQ(RunProgram(dir, options + " --palette 16 --preview p16.bmp -o out '" + picture + "'", here).exitCode,
+                  0);
+        EXPECT_EQ(ReadFileBytes(dir.file("p16.bmp")), ReadFileBytes(dir.file("full.bmp")));
+    }
 }
 
 // A compressed stream states its layout and wiring: turning it back for a panel mounted turned needs
@@ -126,6 +177,15 @@ TEST(CliReadBack, what_it_cannot_read_is_one_line_and_exit_1) {
         {"array of words short of its sides",
          "#define A_WIDTH 2\n#define A_HEIGHT 1\nstatic const uint16_t A[] = {0x1234};\n"},
         {"array value out of range", "const unsigned char pic[]={ 0,1,0,1,63,300,2 };\n"},
+        {"alpha plane missing",
+         "#define A_WIDTH 1\n#define A_HEIGHT 1\n#define A_ALPHA_BITS 1\nstatic const uint8_t A[] = {1,2,3};\n"},
+        {"alpha bits the program does not write",
+         "#define A_WIDTH 1\n#define A_HEIGHT 1\n#define A_ALPHA_BITS 2\nstatic const uint8_t A[] = {1,2,3};\n"
+         "static const uint8_t A_alpha[] = {0x80};\n"},
+        {"indices of other sides",
+         "#define A_WIDTH 3\n#define A_HEIGHT 1\n#define A_COLOURS 2\nstatic const uint8_t A_palette[] = "
+         "{0,0,0,1,1,1};\n"
+         "static const uint8_t A[] = {0x80, 0};\n"},
     };
     ScratchDir dir;
     for (const auto& c : cases) {

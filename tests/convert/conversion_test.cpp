@@ -2,7 +2,9 @@
 // write leaves behind.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -37,6 +39,8 @@ TEST(Conversion, output_placement) {
 }
 
 TEST(Conversion, failed_write_takes_back_the_file_the_name_leads_to_and_nothing_else) {
+    VANDREL_POSIX_ONLY("a child's file-size limit, /dev/full and symbolic links");
+#ifndef _WIN32
     ScratchDir dir;
     // 40 x 40 needs 4804 bytes; the child may write no more than 1000 to any file.
     const std::string picture = dir.file("big.bmp");
@@ -64,9 +68,12 @@ TEST(Conversion, failed_write_takes_back_the_file_the_name_leads_to_and_nothing_
     // Another hard link to the output keeps no partial bytes either.
     EXPECT_FALSE(fs::exists(dir.path() / "hard.bmc"));
     EXPECT_EQ(fs::file_size(dir.path() / "other-name.bmc"), 0u);
+#endif
 }
 
 TEST(Conversion, a_pipe_without_a_reader_is_refused_at_once) {
+    VANDREL_POSIX_ONLY("named pipes (FIFOs) and a child's alarm");
+#ifndef _WIN32
     ScratchDir dir;
     const std::string picture = dir.file("in.bmp");
     WriteFileBytes(picture, PictureFile(1, 1, {{1, 2, 3}}));
@@ -90,6 +97,7 @@ TEST(Conversion, a_pipe_without_a_reader_is_refused_at_once) {
         EXPECT_EXIT(ExitWithinSeconds(10, convert), ::testing::ExitedWithCode(0), "") << c.output;
     }
     EXPECT_FALSE(fs::exists(dir.file("out.bmc")));
+#endif
 }
 
 TEST(Conversion, a_failed_preview_takes_the_output_back_too) {

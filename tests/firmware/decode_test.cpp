@@ -3,6 +3,7 @@
 // byte written past the row. Versions 1 and 2 alike.
 #define VANDREL_DECODE_IMPLEMENTATION
 #define VANDREL_DECODE_VERSION_1
+#define VANDREL_DECODE_PLANES
 #include "vandrel/decode.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ TEST(Decode, answers_a_code_for_what_it_cannot_show) {
         {"other magic", {'V', 'R', 'L', 'F', 1, 0, 0, 0, 1, 0, 1, 0x00, 1, 2, 3}, VANDREL_DECODE_E_MAGIC, 0},
         {"later version", {'V', 'R', 'L', 'E', 3, 0, 0, 0, 1, 0, 1}, VANDREL_DECODE_E_VERSION, 0},
         {"version 0", {'V', 'R', 'L', 'E', 0, 0, 0, 0, 1, 0, 1}, VANDREL_DECODE_E_VERSION, 0},
-        {"a later version's flag", Stream(2, 2, 1, 1, {0x00, 1, 2}, 2), VANDREL_DECODE_E_VERSION, 0},
+        {"a later version's flag", Stream(2, 8, 1, 1, {0x00, 1, 2}, 2), VANDREL_DECODE_E_VERSION, 0},
         {"unknown layout", Stream(VANDREL_LAYOUT_COUNT, 0, 1, 1, {0x00, 1, 2}), VANDREL_DECODE_E_LAYOUT, 0},
         {"unknown wiring", Stream(0, 2, 1, 1, {0x00, 1, 2, 3}), VANDREL_DECODE_E_LAYOUT, 0},
         {"no operations", Stream(0, 0, 1, 1, {}), 0, VANDREL_DECODE_E_CUT},
@@ -210,6 +211,108 @@ TEST(Decode, reads_sides_of_a_half_range_and_more) {
     EXPECT_EQ(d.height, 0x8001);
     EXPECT_EQ(d.width, 0xFFFF);
     EXPECT_EQ(d.version, 2);
+}
+
+// A stream with planes, every row of each plane: the palette, the colours or indices, the alpha levels.
+struct Planes {
+    int openCode = 0, paletteCode = 0, lastCode = 0;
+    Bytes palette, rows, alpha;
+};
+
+Planes DecodePlanes(const Bytes& stream) {
+    Planes result;
+    vandrel_decoder d;
+    result.openCode = vandrel_decode_open(&d, stream.data(), stream.size());
+    if (result.openCode != 0) return result;
+    result.palette.assign(d.index_bits ? (std::size_t{1} << d.index_bits) * d.bytes_per_pixel : 0, 0);
+    if (d.index_bits) result.paletteCode = vandrel_decode_palette(&d, result.palette.data());
+    const std::size_t rowBytes = d.index_bits ? d.width : std::size_t{d.width} * d.bytes_per_pixel;
+    Bytes row(rowBytes + kGuard, 0xA5), alpha(std::size_t{d.width} + kGuard, 0xA5);
+    for (unsigned y = 0; y <= d.height; ++y) {
+        result.lastCode = vandrel_decode_planes(&d, row.data(), alpha.data());
+        EXPECT_TRUE(std::all_of(row.begin() + rowBytes, row.end(), [](std::uint8_t b) { return b == 0xA5; }));
+        EXPECT_TRUE(std::all_of(alpha.begin() + d.width, alpha.end(), [](std::uint8_t b) { return b == 0xA5; }));
+        if (result.lastCode != 0) break;
+        result.rows.insert(result.rows.end(), row.begin(), row.begin() + rowBytes);
+        if (d.alpha_bits) result.alpha.insert(result.alpha.end(), alpha.begin(), alpha.begin() + d.width);
+    }
+    return result;
+}
+
+TEST(Decode, GivesPalettesIndicesAndAlphaLevels) {
+    struct Case {
+        const char* name;
+        Bytes stream;
+        Bytes palette, rows, alpha;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // 3 x 2, rgb565, 4 colours (2-bit indices) and 4-bit alpha. Palette: black, red, green, blue.
+        // Row 0: indices literal 1 2 3, alpha a run of 3 x 15; row 1: indices as above, alpha literal 0 8 15.
+        {"palette and alpha", Stream(2, 6, 2, 3, {2, 4,  0, 0, 0xF8, 0, 0x07, 0xE0, 0, 0x1F,
+                                                  0x02, 1, 2, 3,  0x82, 15,  0xC2,  0x02, 0, 8, 15}, 2),
+         {0, 0, 0xF8, 0, 0x07, 0xE0, 0, 0x1F}, {1, 2, 3, 1, 2, 3}, {15, 15, 15, 0, 8, 15}},
+        // 2 x 2, rgb565, a 1-bit alpha plane beside the colours: each row's colours, then its alpha.
+        {"alpha beside colours", Stream(2, 2, 2, 2, {0, 1,  0x01, 0xF8, 0, 0, 0x1F,  0x01, 1, 0,  0xE1,  0xC1}, 2),
+         {}, {0xF8, 0, 0, 0x1F, 0xF8, 0, 0, 0x1F}, {1, 0, 1, 0}},
+        // 1 x 3: the colours' "same rows" covers rows 1 and 2, whose alpha rows still follow each.
+        {"alpha under same rows", Stream(2, 2, 3, 1, {0, 8,  0x00, 0xF8, 0,  0x00, 0x80,  0xF8, 0x01,  0x80, 0x40,  0xC0}, 2),
+         {}, {0xF8, 0, 0xF8, 0, 0xF8, 0}, {0x80, 0x40, 0x40}},
+        // A long literal of indices: 0x7F and 2 more, 130 8-bit indices of 256 colours, the palette skipped.
+        {"long literal", [] {
+             Bytes ops{8, 0};
+             ops.insert(ops.end(), 256 * 3, 7);
+             ops.push_back(0x7F);
+             ops.push_back(2);
+             for (unsigned i = 0; i < 130; ++i) ops.push_back(static_cast<std::uint8_t>(i));
+             return Stream(0, 4, 1, 130, ops, 2);
+         }(),
+         Bytes(256 * 3, 7), [] { Bytes r; for (unsigned i = 0; i < 130; ++i) r.push_back(static_cast<std::uint8_t>(i)); return r; }(), {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Planes decoded = DecodePlanes(c.stream);
+        EXPECT_EQ(decoded.openCode, 0);
+        EXPECT_EQ(decoded.paletteCode, 0);
+        EXPECT_EQ(decoded.lastCode, VANDREL_DECODE_E_DONE);
+        EXPECT_EQ(decoded.palette, c.palette);
+        EXPECT_EQ(decoded.rows, c.rows);
+        EXPECT_EQ(decoded.alpha, c.alpha);
+    }
+}
+
+TEST(Decode, RefusesPlanesItCannotHold) {
+    const struct {
+        const char* name;
+        Bytes stream;
+        int openCode, lastCode;
+    } cases[] = {
+        {"alpha of 2 bits", Stream(2, 2, 1, 1, {0, 2, 0x00, 0, 0, 0x00, 1}, 2), VANDREL_DECODE_E_CORRUPT, 0},
+        {"palette flag without its bits", Stream(2, 4, 1, 1, {0, 0, 0x00, 0}, 2), VANDREL_DECODE_E_CORRUPT, 0},
+        {"a flag of a later version", Stream(2, 8, 1, 1, {0x00, 0, 0}, 2), VANDREL_DECODE_E_VERSION, 0},
+        {"planes in version 1", Stream(2, 2, 1, 1, {0, 1, 0x00, 0, 0, 0x00, 1}, 1), VANDREL_DECODE_E_LAYOUT, 0},
+        {"an index past the palette", Stream(2, 4, 1, 1, {1, 0, 0, 0, 0, 0, 0x00, 2}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"an alpha level past its bits", Stream(2, 2, 1, 1, {0, 1, 0x00, 0, 0, 0x80, 2}, 2), 0,
+         VANDREL_DECODE_E_CORRUPT},
+        {"above in the top row", Stream(2, 4, 1, 1, {1, 0, 0, 0, 0, 0, 0xC0}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"a run past the row", Stream(2, 4, 1, 1, {1, 0, 0, 0, 0, 0, 0x81, 1}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"cut in the palette", Stream(2, 4, 1, 1, {1, 0, 0, 0, 0}, 2), 0, VANDREL_DECODE_E_CUT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Planes decoded = DecodePlanes(c.stream);
+        EXPECT_EQ(decoded.openCode, c.openCode);
+        if (c.openCode == 0) {
+            EXPECT_EQ(c.lastCode, decoded.paletteCode != 0 ? decoded.paletteCode : decoded.lastCode);
+        }
+    }
+    // Without a buffer for the alpha levels a row cannot be given.
+    const Bytes alpha = Stream(2, 2, 1, 1, {0, 1, 0x00, 0, 0, 0x00, 1}, 2);
+    vandrel_decoder d;
+    ASSERT_EQ(vandrel_decode_open(&d, alpha.data(), alpha.size()), 0);
+    std::uint8_t row[2];
+    EXPECT_EQ(vandrel_decode_row(&d, row), VANDREL_DECODE_E_ARGUMENT);
 }
 
 }  // namespace

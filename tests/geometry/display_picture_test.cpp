@@ -206,4 +206,79 @@ TEST(DisplayPicture, fits_then_turns_then_mirrors) {
     }
 }
 
+// Greys with transparency: each pixel a grey and an alpha.
+class SeeThroughGreys final : public Picture {
+public:
+    SeeThroughGreys(std::uint32_t width, Greys greys, Greys alphas)
+        : greys_(width, std::move(greys)), alphas_(std::move(alphas)) {}
+    std::uint32_t Width() const override { return greys_.Width(); }
+    std::uint32_t Height() const override { return greys_.Height(); }
+    void ReadRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const override {
+        greys_.ReadRun(x, y, count, rgb);
+    }
+    bool HasAlpha() const override { return true; }
+    void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override {
+        for (std::uint32_t i = 0; i < count; ++i) alpha[i] = static_cast<std::uint8_t>(alphas_.at(y * Width() + x + i));
+    }
+
+private:
+    GreyPicture greys_;
+    Greys alphas_;
+};
+
+Greys AlphasOf(const Picture& picture) {
+    Greys alphas(std::size_t{picture.Width()} * picture.Height());
+    for (std::size_t i = alphas.size(); i-- > 0;) {
+        std::uint8_t alpha;
+        picture.ReadAlphaRun(static_cast<std::uint32_t>(i % picture.Width()),
+                             static_cast<std::uint32_t>(i / picture.Width()), 1, &alpha);
+        alphas[i] = alpha;
+    }
+    return alphas;
+}
+
+TEST(DisplayPicture, transparency_goes_through_every_step) {
+    const struct {
+        const char* name;
+        DisplayGeometry geometry;
+        Greys greys, alphas;
+        Greys expectedGreys, expectedAlphas;
+    } cases[] = {
+        // Premultiplied: the transparent pixel's black does not darken the white; half the area is drawn.
+        {"smooth_two_to_one", {1, 1, Fit::Stretch}, {255, 0}, {255, 0}, {255}, {128}},
+        // (0.2159 x 0.5 + 1 x 1) / 1.5 = 0.7386 -> 222.8; alpha (128 + 255) / 2 = 191.5 -> 192
+        {"smooth_weights_light_by_alpha", {1, 1, Fit::Stretch}, {128, 255}, {128, 255}, {223}, {192}},
+        {"nearest_doubles",
+         {4, 1, Fit::Stretch, ScaleFilter::Nearest},
+         {7, 9},
+         {10, 200},
+         {7, 7, 9, 9},
+         {10, 10, 200, 200}},
+        // The border of a contained picture is transparent, its colour the background's.
+        {"contain_border", {3, 1}, {50}, {255}, {kBackground, 50, kBackground}, {0, 255, 0}},
+        {"rotate_90",
+         {0, 0, Fit::Contain, ScaleFilter::Smooth, Rotation::Clockwise90},
+         {7, 9},
+         {10, 200},
+         {7, 9},
+         {10, 200}},
+        {"flip",
+         {0, 0, Fit::Contain, ScaleFilter::Smooth, Rotation::None, Flip::Horizontal},
+         {7, 9},
+         {10, 200},
+         {9, 7},
+         {200, 10}},
+    };
+    for (const auto& c : cases) {
+        const SeeThroughGreys source(static_cast<std::uint32_t>(c.greys.size()), c.greys, c.alphas);
+        const FitPlan plan = PlanFit(c.geometry, source.Width(), source.Height());
+        const auto picture =
+            MakeDisplayPicture(source, c.geometry, plan, {kBackground, kBackground, kBackground}, true);
+        ASSERT_NE(picture, nullptr) << c.name;
+        EXPECT_TRUE(picture->HasAlpha()) << c.name;
+        EXPECT_EQ(GreysOf(*picture), c.expectedGreys) << c.name;
+        EXPECT_EQ(AlphasOf(*picture), c.expectedAlphas) << c.name;
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "readers/qt_decode.h"
+#include "readers/qt_picture_loader.h"
 #include "sanitizer_build.h"
 #include "test_files.h"
 
@@ -122,9 +123,14 @@ std::vector<Case> Cases() {
     };
 }
 
+// Through the command line's loader: the own readers first, then Qt's.
+LoadedPicture Load(const std::string& path, const DecodeSettings& settings = {}) {
+    return QtPictureLoader(settings, DecodeWithQt).Load(path);
+}
+
 // The picture's pixels, or the refusal's reason.
 std::pair<Bytes, std::string> Decode(const std::string& path, const DecodeSettings& settings = {}) {
-    const LoadedPicture loaded = DecodeWithQt(path, BitmapInvalidFile, settings);
+    const LoadedPicture loaded = Load(path, settings);
     if (!loaded.picture) return {{}, loaded.facts.decoderReason};
     Bytes rgb(3u * loaded.picture->Width() * loaded.picture->Height());
     for (std::uint32_t y = 0; y < loaded.picture->Height(); ++y)
@@ -154,7 +160,7 @@ Cost DecodeCost(const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        DecodeWithQt(path, BitmapInvalidFile, {});
+        Load(path);
         _exit(0);
     }
     int status = 0;

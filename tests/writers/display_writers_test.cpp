@@ -114,6 +114,8 @@ TEST_F(DisplayWriters, every_decimal_value_is_plain) {
 }
 
 TEST_F(DisplayWriters, full_device_reports_the_failed_write_with_its_reason) {
+    VANDREL_POSIX_ONLY("/dev/full, a device that refuses every byte");
+#ifndef _WIN32
     Load(1, 1, {kWhite});
     OutputOptions text;
     text.format = OutputFormat::ArrayText;
@@ -127,6 +129,7 @@ TEST_F(DisplayWriters, full_device_reports_the_failed_write_with_its_reason) {
         EXPECT_EQ(result.failure, IoFailure::Write);
         EXPECT_EQ(result.systemError, ENOSPC);
     }
+#endif
 }
 
 TEST_F(DisplayWriters, wide_rows_convert_across_internal_runs) {

@@ -22,6 +22,8 @@ struct ConversionSettings {
     std::optional<std::string> previewPath;
     // For pictures the bitmap module does not read: background, memory limit.
     DecodeSettings decoding;
+    // Whether --background was given (it has nothing to lie under when transparency is kept).
+    bool backgroundGiven = false;
 };
 
 enum class CommandLineAction {

@@ -83,6 +83,11 @@ inline constexpr std::uint16_t kWindowDepth = 24;
 // The extension of an output in `format`: "bmc" or "h".
 const char* OutputExtension(OutputFormat format);
 
+// The C file that defines the arrays of a header written with OutputOptions::cExtern: the header's path
+// with ".h" replaced by ".c" (".c" added to a path without ".h"). Both are outputs of the conversion,
+// written and taken back together.
+std::string DefinitionsPathFor(const std::string& headerPath);
+
 // Where the request's output goes; empty for standard output.
 std::string OutputPathFor(const ConversionRequest& request);
 

@@ -3,7 +3,8 @@
  * One file, C99 and C++ alike, no allocation, nothing beyond <stdint.h> and <stddef.h>. Declarations
  * always; the implementation in the one source file that defines VANDREL_DECODE_IMPLEMENTATION before
  * including it. VANDREL_DECODE_NO_TEXTS leaves vandrel_decode_error()'s texts out (it then answers "");
- * VANDREL_DECODE_VERSION_1 adds reading streams of the first version.
+ * VANDREL_DECODE_VERSION_1 adds reading streams of the first version. VANDREL_DECODE_PLANES adds reading
+ * palettes and alpha planes (see PALETTES AND ALPHA PLANES below).
  *
  * MAKING A STREAM
  *     vandrel-convert --layout rgb565 --compress rle --header --name logo -o logo.h logo.png
@@ -29,6 +30,19 @@
  * each in the layout's bytes exactly as the raw colour stream (.bmc without --compress) holds them:
  * rgb565 high byte first, rgb565-le low byte first, rgb666 and rgb666-high red (blue when wired blue
  * first), green, blue, one byte each.
+ *
+ * PALETTES AND ALPHA PLANES (vandrel-convert --palette N, --alpha BITS), read where VANDREL_DECODE_PLANES
+ * is defined before the implementation (it costs code; otherwise such a stream answers
+ * VANDREL_DECODE_E_PLANES and vandrel_decode_palette() and vandrel_decode_planes() are left out): index_bits is then
+ * the bits of an index (the palette holds 1 << index_bits colours) and alpha_bits those of an alpha level (1, 4 or 8),
+ * each 0 without. Read the palette once with vandrel_decode_palette() into (1 << index_bits) * bytes_per_pixel bytes,
+ * in the layout's bytes; then vandrel_decode_planes() gives each row's indices (width bytes, one index each, in place
+ * of the colours) and its alpha levels (width bytes, one level each, 0 transparent to (1 << alpha_bits) - 1 opaque).
+ * The alpha row, like the colour row, must be the same buffer on every call.
+ *
+ *     static uint8_t palette[16 * 2], indices[64], alpha[64];
+ *     vandrel_decode_palette(&d, palette);
+ *     while (vandrel_decode_planes(&d, indices, alpha) == 0) draw_row(indices, alpha, palette);
  *
  * RAM: struct vandrel_decoder (at most 256 bytes; 244 on 32-bit targets) and the one row of
  * width * bytes_per_pixel bytes. Nothing else: no heap, a few words of stack.
@@ -56,11 +70,21 @@
  *   bytes 0..3   "VRLE"
  *   byte 4       version: 2 (1: the first version, see below)
  *   byte 5       layout: VANDREL_LAYOUT_* (0..3)
- *   byte 6       flags: bit 0 wired blue first; bits 1..7 are zero (planes of later versions: a
- *                decoder refuses a stream with a flag it does not know as a later version)
+ *   byte 6       flags: bit 0 wired blue first, bit 1 an alpha plane, bit 2 a palette; bits 3..7 are
+ *                zero (a decoder refuses a stream with a flag it does not know as a later version)
  *   bytes 7, 8   height, high byte first; bytes 9, 10: width, high byte first
- *   then         operations, top row first, each within one row, until every pixel is described;
- *                a byte after the last pixel is an error (VANDREL_DECODE_E_TRAILING).
+ *   with bit 1 or 2: two bytes, the bits of an index (1, 2, 4 or 8; 0 without a palette) and of an
+ *                alpha level (1, 4 or 8; 0 without an alpha plane), then the palette's colours in
+ *                the layout's bytes (1 << index bits of them)
+ *   then         each row, top row first: its colours as operations within the row (below), or its
+ *                indices as a byte plane; then its alpha levels as a byte plane. After the last pixel
+ *                a byte is an error (VANDREL_DECODE_E_TRAILING).
+ *
+ * A byte plane (indices, alpha levels: one byte a pixel, each below 1 << its bits) codes each row on
+ * its own, counts as below:
+ *   0x00-0x7F  literal: n = 1..383 (7-bit count) values follow
+ *   0x80-0xBF  run: n = 1..319 (6-bit count) copies of the value that follows
+ *   0xC0-0xFF  above: n = 1..319 (6-bit count) values as the row above had them (not in the top row)
  *
  * A pixel is handled as a number: rgb565 its 16-bit value, rgb666 and rgb666-high its three bytes
  * read high first. "Previous" is the pixel decoded last, across rows (0 before the first). A count n
@@ -101,7 +125,7 @@ extern "C" {
 #endif
 
 #define VANDREL_DECODE_OK 0
-#define VANDREL_DECODE_E_ARGUMENT (-1)  /* a null decoder, data, reader or row */
+#define VANDREL_DECODE_E_ARGUMENT (-1)  /* a null decoder, data, reader, row or alpha row */
 #define VANDREL_DECODE_E_MAGIC (-2)     /* the bytes are not a compressed stream */
 #define VANDREL_DECODE_E_VERSION (-3)   /* a later version of the format, or a flag of one */
 #define VANDREL_DECODE_E_LAYOUT (-4)    /* a pixel layout or wiring this decoder does not know */
@@ -110,6 +134,7 @@ extern "C" {
 #define VANDREL_DECODE_E_DONE (-7)      /* every row has been decoded already */
 #define VANDREL_DECODE_E_TRAILING (-8)  /* bytes follow the last pixel (answered by the last row) */
 #define VANDREL_DECODE_E_VERSION_1 (-9) /* the first version, read only with VANDREL_DECODE_VERSION_1 */
+#define VANDREL_DECODE_E_PLANES (-10)   /* a palette or alpha plane, read only with VANDREL_DECODE_PLANES */
 
 /* The `layout` member: the pixel bytes each row holds. */
 #define VANDREL_LAYOUT_RGB666 0      /* three bytes, each channel's top six bits moved to the bottom */
@@ -126,6 +151,8 @@ extern "C" {
 #define VANDREL_STREAM_VERSION 2 /* the version written; 1 is read too */
 #define VANDREL_STREAM_HEADER_SIZE 11
 #define VANDREL_STREAM_FLAG_BLUE_FIRST 1
+#define VANDREL_STREAM_FLAG_ALPHA 2
+#define VANDREL_STREAM_FLAG_PALETTE 4
 
 /* Bytes taken from a reader at a time. */
 #ifndef VANDREL_DECODE_BUFFER_SIZE
@@ -140,11 +167,13 @@ struct vandrel_decoder {
     uint8_t layout;          /* VANDREL_LAYOUT_* */
     uint8_t blue_first;      /* 1: blue takes red's place, for panels wired blue first */
     uint8_t version;         /* the stream's format version */
+    uint8_t index_bits;      /* with a palette of 1 << index_bits colours: 1, 2, 4 or 8; 0 without */
+    uint8_t alpha_bits;      /* with an alpha plane: 1, 4 or 8; 0 without */
     /* The decoder's own; not to be touched. */
     int8_t status_;
     uint8_t op_;
-    uint8_t low_; /* where a 16-bit pixel's low byte goes: 1, or 0 when written low byte first */
-    uint8_t spare_;
+    uint8_t low_;            /* where a 16-bit pixel's low byte goes: 1, or 0 when written low byte first */
+    uint8_t palette_unread_; /* 1 until the palette has been read or skipped */
     uint16_t row_;
     uint16_t count_; /* rows still to leave as they are; version 1: pixels left of the operation */
     const uint8_t* next_;
@@ -162,8 +191,17 @@ int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t s
  * at the end of the stream or on failure. */
 int vandrel_decode_open_reader(struct vandrel_decoder* d, size_t (*read)(void* context, uint8_t* buffer, size_t count),
                                void* context);
-/* Writes the next row, top row first: exactly width * bytes_per_pixel bytes. */
+/* Writes the next row, top row first: exactly width * bytes_per_pixel bytes (with a palette: width
+ * indices). A stream with an alpha plane needs vandrel_decode_planes(). */
 int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row);
+#ifdef VANDREL_DECODE_PLANES
+/* With a palette: copies its (1 << index_bits) * bytes_per_pixel bytes to `palette`, once, before the
+ * first row (a palette not read by then is skipped). */
+int vandrel_decode_palette(struct vandrel_decoder* d, uint8_t* palette);
+/* Writes the next row as vandrel_decode_row() does, and with an alpha plane its width alpha levels at
+ * `alpha` (which may be null without one). */
+int vandrel_decode_planes(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
+#endif
 /* A short English text for a code any function answered. */
 const char* vandrel_decode_error(int code);
 
@@ -202,7 +240,7 @@ static size_t vandrel_fill_(struct vandrel_decoder* d, size_t want) {
     return have;
 }
 
-#ifdef VANDREL_DECODE_VERSION_1
+#if defined(VANDREL_DECODE_VERSION_1) || defined(VANDREL_DECODE_PLANES)
 static int vandrel_byte_(struct vandrel_decoder* d, unsigned* out) {
     if (!vandrel_fill_(d, 1)) return VANDREL_DECODE_E_CUT;
     *out = *d->next_++;
@@ -267,16 +305,32 @@ static int vandrel_header_(struct vandrel_decoder* d) {
     for (i = 0; i < 4; ++i)
         if (h[i] != (uint8_t)VANDREL_STREAM_MAGIC[i]) return VANDREL_DECODE_E_MAGIC;
 #ifdef VANDREL_DECODE_VERSION_1
-    if (h[4] < 1 || h[4] > VANDREL_STREAM_VERSION || (h[4] == 2 && h[6] > VANDREL_STREAM_FLAG_BLUE_FIRST))
+    if (h[4] < 1 || h[4] > VANDREL_STREAM_VERSION || (h[4] == 2 && h[6] > 7))
 #else
     if (h[4] == 1) return VANDREL_DECODE_E_VERSION_1;
-    if (h[4] != VANDREL_STREAM_VERSION || h[6] > VANDREL_STREAM_FLAG_BLUE_FIRST)
+    if (h[4] != VANDREL_STREAM_VERSION || h[6] > 7)
 #endif
         return VANDREL_DECODE_E_VERSION;
-    if (h[5] >= VANDREL_LAYOUT_COUNT || h[6] > 1) return VANDREL_DECODE_E_LAYOUT;
+    if (h[5] >= VANDREL_LAYOUT_COUNT || (h[4] == 1 && h[6] > 1)) return VANDREL_DECODE_E_LAYOUT;
     d->version = h[4];
     d->layout = h[5];
-    d->blue_first = h[6];
+    d->blue_first = (uint8_t)(h[6] & VANDREL_STREAM_FLAG_BLUE_FIRST);
+#ifndef VANDREL_DECODE_PLANES
+    if (h[6] > VANDREL_STREAM_FLAG_BLUE_FIRST) return VANDREL_DECODE_E_PLANES;
+#else
+    if (h[6] & (VANDREL_STREAM_FLAG_ALPHA | VANDREL_STREAM_FLAG_PALETTE)) {
+        uint8_t bits[2];
+        if ((e = vandrel_copy_in_(d, bits, sizeof bits)) != 0) return e;
+        /* Each plane's bits: present exactly when its flag is set, and one of the sizes written. */
+        if ((bits[0] != 0) != ((h[6] & VANDREL_STREAM_FLAG_PALETTE) != 0) ||
+            (bits[1] != 0) != ((h[6] & VANDREL_STREAM_FLAG_ALPHA) != 0) || (bits[0] & (bits[0] - 1)) != 0 ||
+            bits[0] > 8 || (bits[1] != 0 && bits[1] != 1 && bits[1] != 4 && bits[1] != 8))
+            return VANDREL_DECODE_E_CORRUPT;
+        d->index_bits = bits[0];
+        d->alpha_bits = bits[1];
+        d->palette_unread_ = (uint8_t)(bits[0] != 0);
+    }
+#endif
     d->bytes_per_pixel = vandrel_layout_bytes_[h[5]];
     d->low_ = (uint8_t)(h[5] == VANDREL_LAYOUT_RGB565_LE ? 0 : 1);
     d->height = (uint16_t)((unsigned)h[7] << 8 | h[8]);
@@ -297,6 +351,7 @@ static int vandrel_header_(struct vandrel_decoder* d) {
 static int vandrel_start_(struct vandrel_decoder* d, int e) {
     d->width = d->height = d->row_ = d->count_ = 0;
     d->bytes_per_pixel = d->layout = d->blue_first = d->version = d->op_ = 0;
+    d->index_bits = d->alpha_bits = d->palette_unread_ = 0;
     d->pixel_ = 0;
     d->status_ = 0;
     if (e == 0) e = vandrel_header_(d);
@@ -672,21 +727,84 @@ static int vandrel_row_v1_(struct vandrel_decoder* d, uint8_t* row) {
 
 #endif
 
-int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) {
+#ifdef VANDREL_DECODE_PLANES
+/* One row of a byte plane into `out` (width values, each at most `largest`), which holds the row above. */
+static int vandrel_byte_plane_(struct vandrel_decoder* d, uint8_t* out, unsigned largest) {
+    unsigned x = 0, op, n, more, value, i;
+    int e;
+    while (x < d->width) {
+        if ((e = vandrel_byte_(d, &op)) != 0) return e;
+        /* The count: 7 bits below 0x80, else 6. */
+        more = op < 0x80 ? 0x7F : 0x3F;
+        n = (op & more) + 1;
+        if ((op & more) == more) {
+            if ((e = vandrel_byte_(d, &more)) != 0) return e;
+            n += more;
+        }
+        if (n > d->width - x || (op >= 0xC0 && d->row_ == 0)) return VANDREL_DECODE_E_CORRUPT;
+        if (op < 0x80) {
+            if ((e = vandrel_copy_in_(d, out + x, n)) != 0) return e;
+            for (i = 0; i < n; ++i)
+                if (out[x + i] > largest) return VANDREL_DECODE_E_CORRUPT;
+        } else if (op < 0xC0) {
+            if ((e = vandrel_byte_(d, &value)) != 0) return e;
+            if (value > largest) return VANDREL_DECODE_E_CORRUPT;
+            for (i = 0; i < n; ++i) out[x + i] = (uint8_t)value;
+        }
+        /* 0xC0-0xFF: `out` holds the row above already. */
+        x += n;
+    }
+    return VANDREL_DECODE_OK;
+}
+
+/* The palette's bytes, to `palette` or skipped when it is null. */
+static int vandrel_palette_(struct vandrel_decoder* d, uint8_t* palette) {
+    size_t left = ((size_t)1 << d->index_bits) * d->bytes_per_pixel;
+    unsigned ignored;
+    int e = VANDREL_DECODE_OK;
+    d->palette_unread_ = 0;
+    if (palette) return vandrel_copy_in_(d, palette, left);
+    while (left-- != 0 && e == 0) e = vandrel_byte_(d, &ignored);
+    return e;
+}
+
+int vandrel_decode_palette(struct vandrel_decoder* d, uint8_t* palette) {
     int e;
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     if (d->status_ != 0) return d->status_;
-    if (!row) {
+    e = palette && d->palette_unread_ ? vandrel_palette_(d, palette) : VANDREL_DECODE_E_ARGUMENT;
+    if (e != 0) d->status_ = (int8_t)e;
+    return e;
+}
+
+#endif
+
+/* A row of colours, in the stream's version. */
+static int vandrel_colour_row_(struct vandrel_decoder* d, uint8_t* row) {
+#ifdef VANDREL_DECODE_VERSION_1
+    if (d->version == 1) return vandrel_row_v1_(d, row);
+#endif
+    return vandrel_row_v2_(d, row);
+}
+
+/* The next row of every plane the stream has. */
+static int vandrel_next_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha) {
+    int e = VANDREL_DECODE_OK;
+    if (!d) return VANDREL_DECODE_E_ARGUMENT;
+    if (d->status_ != 0) return d->status_;
+    if (!row || (d->alpha_bits != 0 && !alpha)) {
         d->status_ = VANDREL_DECODE_E_ARGUMENT;
         return VANDREL_DECODE_E_ARGUMENT;
     }
     if (d->row_ >= d->height) return VANDREL_DECODE_E_DONE;
-#ifdef VANDREL_DECODE_VERSION_1
-    if (d->version == 1)
-        e = vandrel_row_v1_(d, row);
-    else
+#ifdef VANDREL_DECODE_PLANES
+    if (d->palette_unread_) e = vandrel_palette_(d, 0);
+    if (e == 0)
+        e = d->index_bits != 0 ? vandrel_byte_plane_(d, row, (1u << d->index_bits) - 1) : vandrel_colour_row_(d, row);
+    if (e == 0 && d->alpha_bits != 0) e = vandrel_byte_plane_(d, alpha, (1u << d->alpha_bits) - 1);
+#else
+    e = vandrel_colour_row_(d, row);
 #endif
-        e = vandrel_row_v2_(d, row);
     if (e == 0 && d->row_ + 1 == d->height && (d->count_ != 0 || vandrel_fill_(d, 1) != 0))
         e = d->count_ != 0 && d->version != 1 ? VANDREL_DECODE_E_CORRUPT : VANDREL_DECODE_E_TRAILING;
     if (e != 0) {
@@ -697,6 +815,14 @@ int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) {
     return VANDREL_DECODE_OK;
 }
 
+int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) { return vandrel_next_row_(d, row, 0); }
+
+#ifdef VANDREL_DECODE_PLANES
+int vandrel_decode_planes(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha) {
+    return vandrel_next_row_(d, row, alpha);
+}
+#endif
+
 const char* vandrel_decode_error(int code) {
 #ifdef VANDREL_DECODE_NO_TEXTS
     (void)code;
@@ -704,7 +830,7 @@ const char* vandrel_decode_error(int code) {
 #else
     switch (code) {
     case VANDREL_DECODE_OK: return "no error";
-    case VANDREL_DECODE_E_ARGUMENT: return "a null decoder, data, reader or row";
+    case VANDREL_DECODE_E_ARGUMENT: return "a null decoder, data, reader, row or alpha row, or no palette to read";
     case VANDREL_DECODE_E_MAGIC: return "not a compressed Vandrel stream";
     case VANDREL_DECODE_E_VERSION: return "a later version of the compressed stream";
     case VANDREL_DECODE_E_LAYOUT: return "a pixel layout or wiring this decoder does not know";
@@ -713,6 +839,7 @@ const char* vandrel_decode_error(int code) {
     case VANDREL_DECODE_E_DONE: return "every row has been decoded";
     case VANDREL_DECODE_E_TRAILING: return "bytes follow the picture's last pixel";
     case VANDREL_DECODE_E_VERSION_1: return "the first version of the compressed stream, which this decoder leaves out";
+    case VANDREL_DECODE_E_PLANES: return "a palette or alpha plane, which this decoder leaves out";
     default: return "an unknown code";
     }
 #endif

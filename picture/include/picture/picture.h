@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,17 @@ public:
     // Red, green, blue of `count` pixels of row y (0 is the top row) from column x, into `rgb`
     // (3 x count bytes). Callers keep x + count <= Width() and y < Height().
     virtual void ReadRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const = 0;
+    // Whether the picture carries transparency; when it does, ReadRun's colours are straight (not laid
+    // over anything, not premultiplied) and ReadAlphaRun says how much of each shows.
+    virtual bool HasAlpha() const { return false; }
+    // Alpha (0 transparent, 255 opaque) of `count` pixels of row y from column x, into `alpha`; the same
+    // bounds as ReadRun. A picture without transparency answers 255 for every pixel.
+    virtual void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const;
 };
+
+inline void Picture::ReadAlphaRun(std::uint32_t, std::uint32_t, std::uint32_t count, std::uint8_t* alpha) const {
+    std::memset(alpha, 255, count);
+}
 
 // A picture held by the bitmap module, either owned or viewed (the image must then outlive the view).
 class BitmapPicture final : public Picture {

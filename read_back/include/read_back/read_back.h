@@ -17,8 +17,20 @@ struct ReadBackResult {
     // The layout and wiring `shown` was read in: those given, or those a compressed stream states.
     PixelLayout layout = PixelLayout::Rgb666;
     bool blueFirst = false;
+    // The alpha plane's bits (0 when the output has none) and each pixel's alpha as its level shows it
+    // (ShownAlpha), row by row; the colours in `shown` are then the pixels' own, not laid over anything.
+    unsigned alphaBits = 0;
+    std::vector<std::uint8_t> alpha;
 };
 
-// Raw streams and array text are read in `layout` and wiring `blueFirst`, as they were written; a
-// compressed stream, bare or as an array's bytes, says its own.
-ReadBackResult ReadOutputBack(const std::vector<std::uint8_t>& bytes, PixelLayout layout, bool blueFirst);
+// What a raw stream holds beside its colours, which it does not say itself.
+struct PlanesWritten {
+    unsigned alphaBits = 0;       // --alpha
+    unsigned paletteColours = 0;  // --palette
+};
+
+// Raw streams and array text are read in `layout` and wiring `blueFirst`, as they were written, raw
+// streams with the planes `planes` says; a stdint header's macros and a compressed stream, bare or as
+// an array's bytes, say their own.
+ReadBackResult ReadOutputBack(const std::vector<std::uint8_t>& bytes, PixelLayout layout, bool blueFirst,
+                              PlanesWritten planes = {});

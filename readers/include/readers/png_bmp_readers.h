@@ -1,5 +1,6 @@
-// The project's own readers, for the kinds Qt's decoders get wrong or read unbounded: every PNG, and
-// the uncompressed and bit-field BMPs the bitmap module refuses. Qt's decoders keep the rest.
+// The project's own readers, for the kinds Qt's decoders get wrong or read unbounded: every PNG, the
+// uncompressed and bit-field BMPs the bitmap module refuses, TGA and PBM/PGM/PPM. They need no Qt; the
+// system's decoders keep the rest.
 #pragma once
 
 #include <optional>

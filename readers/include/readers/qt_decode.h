@@ -22,6 +22,9 @@ struct DecodeSettings {
     // Silences what the decoders' libraries print on standard error while a picture is decoded, so a
     // failure stays one line. Off where a crash report must not be lost (fuzzing).
     bool quietDecoders = true;
+    // Keeps each pixel's transparency beside its straight colour instead of laying it over the
+    // background, for outputs that carry an alpha plane.
+    bool keepAlpha = false;
 };
 
 // The settings' memory limit in bytes, at most kLargestMemoryLimitMiB MiB.

@@ -8,7 +8,7 @@
 #include "picture/picture.h"
 #include "qt_decode.h"
 
-// How files the module refuses are decoded: DecodeWithQt itself, or DecodeThroughModule.
+// How files the module refuses are decoded: DecodeWithQt itself, or DecodeWithSystem (platform/).
 using QtDecoder = LoadedPicture (*)(const std::string& path, BitmapStatus moduleStatus, const DecodeSettings& settings);
 
 class QtPictureLoader final : public PictureLoader {
@@ -24,12 +24,7 @@ private:
     QtDecoder decoder_;
 };
 
-// DecodeWithQt from the decoder module (vandrel-qt-decoder.so beside the program, or in its plugin
-// folder once installed), opened on the first call. When it cannot be opened the file is unreadable,
-// with the reason.
-LoadedPicture DecodeThroughModule(const std::string& path, BitmapStatus moduleStatus, const DecodeSettings& settings);
-
-// The name of the module's entry, which calls DecodeWithQt and fills `*out`.
+// The name of the Qt decoder module's entry, which calls DecodeWithQt and fills `*out`.
 inline constexpr char kDecoderEntry[] = "VandrelDecodeWithQt";
 using DecoderEntry = void (*)(const std::string* path, BitmapStatus moduleStatus, const DecodeSettings* settings,
                               LoadedPicture* out);

@@ -40,7 +40,18 @@ struct OutputOptions {
     CStyle cStyle = CStyle::Window;
     // Put into the array's declaration (PROGMEM, an alignment, a section); callers check it.
     std::string cAttribute;
+    // Stdint only: the arrays declared extern in the header and defined in a C file beside it (callers
+    // write both files through WriteExternArrays).
+    bool cExtern = false;
     Compression compression = Compression::None;
+    // Bits a pixel of the alpha plane written after the colour plane (1, 4 or 8); 0 for none. Callers
+    // keep the picture's transparency for it instead of laying it over a background.
+    unsigned alphaBits = 0;
+    // Colours of the palette written before the pixels, which are then its indices (2, 4, 16 or 256);
+    // 0 for every pixel's own colour.
+    unsigned paletteColours = 0;
+
+    bool HasPlanes() const { return alphaBits != 0 || paletteColours != 0; }
 };
 
 // The writers take the picture's sides as 16-bit values: callers refuse larger pictures first (the

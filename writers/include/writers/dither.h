@@ -26,6 +26,10 @@ public:
     std::uint32_t Width() const override { return source_.Width(); }
     std::uint32_t Height() const override { return source_.Height(); }
     void ReadRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const override;
+    bool HasAlpha() const override { return source_.HasAlpha(); }
+    void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override {
+        source_.ReadAlphaRun(x, y, count, alpha);
+    }
 
 private:
     DitheredPicture(const Picture& source, ChannelBits bits);

@@ -1,0 +1,4 @@
+// POSIX streams carry bytes unchanged already.
+#include "platform/console.h"
+
+void UseBinaryStandardStreams() {}
