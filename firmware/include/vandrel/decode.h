@@ -44,7 +44,7 @@
  *     vandrel_decode_palette(&d, palette);
  *     while (vandrel_decode_planes(&d, indices, alpha) == 0) draw_row(indices, alpha, palette);
  *
- * RAM: struct vandrel_decoder (at most 256 bytes; 244 on 32-bit targets) and the one row of
+ * RAM: struct vandrel_decoder (248 bytes on 32-bit targets, 272 on 64-bit ones) and the one row of
  * width * bytes_per_pixel bytes. Nothing else: no heap, a few words of stack.
  *
  * AVR PROGRAM MEMORY: a stream in flash (PROGMEM) cannot be read through a plain pointer; give a
@@ -175,7 +175,7 @@ struct vandrel_decoder {
     uint8_t low_;            /* where a 16-bit pixel's low byte goes: 1, or 0 when written low byte first */
     uint8_t palette_unread_; /* 1 until the palette has been read or skipped */
     uint16_t row_;
-    uint16_t count_; /* rows still to leave as they are; version 1: pixels left of the operation */
+    uint16_t count_;     /* rows still to leave as they are; version 1: pixels left of the operation */
     const uint8_t* next_;
     const uint8_t* end_;
     size_t (*read_)(void* context, uint8_t* buffer, size_t count);
