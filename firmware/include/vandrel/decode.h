@@ -175,7 +175,7 @@ struct vandrel_decoder {
     uint8_t low_;            /* where a 16-bit pixel's low byte goes: 1, or 0 when written low byte first */
     uint8_t palette_unread_; /* 1 until the palette has been read or skipped */
     uint16_t row_;
-    uint16_t count_;     /* rows still to leave as they are; version 1: pixels left of the operation */
+    uint16_t count_; /* rows still to leave as they are; version 1: pixels left of the operation */
     const uint8_t* next_;
     const uint8_t* end_;
     size_t (*read_)(void* context, uint8_t* buffer, size_t count);
