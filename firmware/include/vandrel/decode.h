@@ -4,7 +4,9 @@
  * always; the implementation in the one source file that defines VANDREL_DECODE_IMPLEMENTATION before
  * including it. VANDREL_DECODE_NO_TEXTS leaves vandrel_decode_error()'s texts out (it then answers "");
  * VANDREL_DECODE_VERSION_1 adds reading streams of the first version. VANDREL_DECODE_PLANES adds reading
- * palettes and alpha planes (see PALETTES AND ALPHA PLANES below).
+ * palettes and alpha planes (see PALETTES AND ALPHA PLANES below). Built by GCC for Thumb-1 (Cortex-M0,
+ * M0+), most operations are decoded by a chain written in assembly; VANDREL_DECODE_PLAIN_C leaves it out
+ * for the C decoder alone (smaller and slower there).
  *
  * MAKING A STREAM
  *     vandrel-convert --layout rgb565 --compress rle --header --name logo -o logo.h logo.png
