@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs the decoder as built for a Cortex-M0 under qemu-arm, with its hand-written Thumb-1 chain and as
+# plain C, on every compressed stream of the fuzz corpus, whole and cut at every length up to 64 bytes
+# and at fifty places beyond: both must write the same rows and end on the same code. The plain C
+# decoder is the one the fuzzer and the host's tests check, so this holds the chain to it.
+# Usage: cortex_m0_rows.sh INCLUDE_DIR HARNESS_C STREAM_DIR WORK_DIR (exit 77 where a tool is missing)
+set -euo pipefail
+include=$1 harness=$2 streams=$3 work=$4
+qemu=$(command -v qemu-arm-static || command -v qemu-arm || true)
+command -v arm-none-eabi-gcc >/dev/null && [ -n "$qemu" ] || { echo "skipped: needs arm-none-eabi-gcc and qemu-arm"; exit 77; }
+rm -rf "$work" && mkdir -p "$work"
+for variant in chain plain; do
+  extra=()
+  [ "$variant" = plain ] && extra=(-DVANDREL_DECODE_PLAIN_C)
+  arm-none-eabi-gcc -Os -mcpu=cortex-m0 -mthumb -std=c99 -Wall -Wextra -pedantic -Werror -ffreestanding -nostdlib \
+    -nostartfiles -static -Wl,-e,_start "${extra[@]}" -I "$include" "$harness" -o "$work/$variant.elf"
+done
+
+checked=0
+# Decodes $1 with both builds and fails, naming the stream and cut, where they differ.
+compare() {
+  "$qemu" "$work/chain.elf" <"$1" >"$work/chain.out" || true
+  "$qemu" "$work/plain.elf" <"$1" >"$work/plain.out" || true
+  cmp -s "$work/chain.out" "$work/plain.out" || { echo "the Thumb-1 chain and plain C differ on $2" >&2; exit 1; }
+  checked=$((checked + 1))
+}
+for stream in "$streams"/*; do
+  size=$(stat -c %s "$stream")
+  [ "$size" -ge 11 ] && [ "$(head -c 5 "$stream" | od -An -tu1 | awk '{ print $5 }')" = 2 ] || continue
+  compare "$stream" "$(basename "$stream")"
+  step=$(((size - 64) / 50 + 1))
+  for ((cut = 1; cut < size; cut += (cut < 64 ? 1 : step))); do
+    head -c "$cut" "$stream" >"$work/cut"
+    compare "$work/cut" "$(basename "$stream") cut to $cut bytes"
+  done
+done
+echo "$checked streams and cuts decoded alike by the Thumb-1 chain and plain C"
+[ "$checked" -gt 0 ]
