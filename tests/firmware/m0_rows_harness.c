@@ -55,7 +55,8 @@ static void decode(struct vandrel_decoder* d, int e) {
 void _start(void) {
     struct vandrel_decoder d;
     int n;
-    while (size < sizeof stream && (n = system_call(3, 0, stream + size, sizeof stream - size)) > 0) size += (unsigned)n;
+    while (size < sizeof stream && (n = system_call(3, 0, stream + size, sizeof stream - size)) > 0)
+        size += (unsigned)n;
     decode(&d, vandrel_decode_open(&d, stream, size));
     decode(&d, vandrel_decode_open_reader(&d, read_uneven, 0));
     system_call(1, 0, 0, 0);
