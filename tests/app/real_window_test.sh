@@ -27,28 +27,11 @@ fail() {
   exit 1
 }
 
-# Polls a command until it succeeds, for at most the given number of seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.05
-  done
-}
-
-# Xvfb picks a free display itself and reports its number.
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec {display_fd}>&-
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-# A desktop of its own: no settings of the person running the tests are read or written.
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+source "$(dirname "$(realpath "$0")")/virtual_desktop.sh"
+start_virtual_display
+# The session's runtime folder is the test's own too.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
 # Only used by sanitizer builds.
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -62,9 +45,7 @@ wait_for 20 test -s "$work/bus" || fail "dbus-daemon did not start: $(cat "$work
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 20 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+start_window_manager
 
 # A 1 x 1 picture of 24 bits per pixel whose pixel is white, and what each press must write from it:
 # the raw colour stream with the size prefix (height 0 1, width 0 1, then 63 63 63), the array text,

@@ -54,30 +54,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Polls a command until it succeeds, for at most the given number of seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
-# Xvfb picks a free display itself and reports its number.
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec {display_fd}>&-
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export XDG_CONFIG_HOME="$work/config"
-mkdir "$XDG_CONFIG_HOME"
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 20 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+source "$(dirname "$(realpath "$0")")/virtual_desktop.sh"
+start_virtual_display
+start_window_manager
 
 # A server of its own for this display: one left from an earlier run would still know the old one.
 "$wineserver" -k 2>/dev/null || true
