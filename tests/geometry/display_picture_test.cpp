@@ -77,23 +77,20 @@ const ScaleCase kNearestCases[] = {
     {"rows_repeated", 1, {10, 20}, {1, 4, 1, 4, 0, 0}, {10, 10, 20, 20}},
 };
 
-TEST(Scaling, smooth_gives_the_hand_worked_greys) {
-    for (const ScaleCase& row : kSmoothCases) {
+// Each row's grey picture through `scale` gives the row's hand-worked greys.
+template <std::size_t N>
+void ExpectScaledGreys(const ScaleCase (&rows)[N], std::unique_ptr<Picture> (*scale)(const Picture&, const FitPlan&)) {
+    for (const ScaleCase& row : rows) {
         const GreyPicture source(row.width, row.greys);
-        const auto scaled = MakeSmoothScaled(source, row.plan);
+        const auto scaled = scale(source, row.plan);
         ASSERT_NE(scaled, nullptr) << row.name;
         EXPECT_EQ(GreysOf(*scaled), row.expected) << row.name;
     }
 }
 
-TEST(Scaling, nearest_repeats_source_pixels) {
-    for (const ScaleCase& row : kNearestCases) {
-        const GreyPicture source(row.width, row.greys);
-        const auto scaled = MakeNearestScaled(source, row.plan);
-        ASSERT_NE(scaled, nullptr) << row.name;
-        EXPECT_EQ(GreysOf(*scaled), row.expected) << row.name;
-    }
-}
+TEST(Scaling, smooth_gives_the_hand_worked_greys) { ExpectScaledGreys(kSmoothCases, MakeSmoothScaled); }
+
+TEST(Scaling, nearest_repeats_source_pixels) { ExpectScaledGreys(kNearestCases, MakeNearestScaled); }
 
 TEST(Scaling, every_grey_survives_an_unchanged_axis) {
     Greys ramp;

@@ -28,6 +28,16 @@ protected:
     }
 };
 
+// The options of a stdint header named `name` in `layout`.
+OutputOptions StdintOptions(const char* name, PixelLayout layout) {
+    OutputOptions options;
+    options.format = OutputFormat::ArrayText;
+    options.cStyle = CStyle::Stdint;
+    options.arrayName = name;
+    options.layout = layout;
+    return options;
+}
+
 const Colour kWhite{255, 255, 255};
 const Colour kOrange{255, 128, 0};
 
@@ -259,11 +269,7 @@ TEST_F(DisplayWriters, stdint_header_in_each_kind_of_layout) {
              kStdintTail},
     };
     for (const Case& c : cases) {
-        OutputOptions options;
-        options.format = OutputFormat::ArrayText;
-        options.cStyle = CStyle::Stdint;
-        options.arrayName = "logo";
-        options.layout = c.layout;
+        OutputOptions options = StdintOptions("logo", c.layout);
         options.blueFirst = c.blueFirst;
         options.cAttribute = c.attribute;
         EXPECT_EQ(Text(Written(options)), c.expected) << static_cast<int>(c.layout) << " " << c.blueFirst;
@@ -272,12 +278,7 @@ TEST_F(DisplayWriters, stdint_header_in_each_kind_of_layout) {
 
 TEST_F(DisplayWriters, stdint_lines_hold_eight_words_and_end_with_the_last_full_one) {
     Load(8, 1, std::vector<Colour>(8, Colour{255, 128, 0}));
-    OutputOptions options;
-    options.format = OutputFormat::ArrayText;
-    options.cStyle = CStyle::Stdint;
-    options.arrayName = "w8";
-    options.layout = PixelLayout::Rgb565;
-    EXPECT_EQ(Text(Written(options)),
+    EXPECT_EQ(Text(Written(StdintOptions("w8", PixelLayout::Rgb565))),
               "#ifndef W8_H\n#define W8_H\n\n#include <stdint.h>\n\n#define W8_WIDTH 8\n#define W8_HEIGHT 1\n\n"
               "static const uint16_t w8[] = {\n"
               "    0xFC00, 0xFC00, 0xFC00, 0xFC00, 0xFC00, 0xFC00, 0xFC00, 0xFC00,\n};\n\n#endif\n");
@@ -286,12 +287,7 @@ TEST_F(DisplayWriters, stdint_lines_hold_eight_words_and_end_with_the_last_full_
 TEST_F(DisplayWriters, stdint_array_of_an_empty_picture_holds_one_zero) {
     // C has no empty arrays; the size macros tell that no pixel is there.
     Load(0, 1, {});
-    OutputOptions options;
-    options.format = OutputFormat::ArrayText;
-    options.cStyle = CStyle::Stdint;
-    options.arrayName = "e";
-    options.layout = PixelLayout::Rgb565;
-    EXPECT_EQ(Text(Written(options)),
+    EXPECT_EQ(Text(Written(StdintOptions("e", PixelLayout::Rgb565))),
               "#ifndef E_H\n#define E_H\n\n#include <stdint.h>\n\n#define E_WIDTH 0\n"
               "#define E_HEIGHT 1\n\nstatic const uint16_t e[] = {\n    0 /* no pixels */\n"
               "};\n\n#endif\n");
