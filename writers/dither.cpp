@@ -191,7 +191,7 @@ std::unique_ptr<DitheredPicture> DitheredPicture::Make(const Picture& source, Ch
 }
 
 DitheredPicture::DitheredPicture(const Picture& source, ChannelBits bits)
-    : source_(source),
+    : RecolouredPicture(source),
       diffuser_(DiffuserFor(bits)),
       row_(3 * std::size_t{source.Width()}),
       error_(3 * (std::size_t{source.Width()} + 2)),

@@ -236,7 +236,7 @@ std::unique_ptr<PalettedPicture> PalettedPicture::Make(const Picture& source, Pa
 }
 
 PalettedPicture::PalettedPicture(const Picture& source, Palette palette, ChannelBits bits, bool dither)
-    : source_(source),
+    : RecolouredPicture(source),
       palette_(std::move(palette)),
       bits_(bits),
       dither_(dither),

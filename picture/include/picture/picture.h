@@ -36,6 +36,23 @@ inline void Picture::ReadAlphaRun(std::uint32_t, std::uint32_t, std::uint32_t co
     std::memset(alpha, 255, count);
 }
 
+// A picture that changes only its source's colours, pixel for pixel: its sides and its transparency
+// are the source's. `source` must outlive it.
+class RecolouredPicture : public Picture {
+public:
+    std::uint32_t Width() const override { return source_.Width(); }
+    std::uint32_t Height() const override { return source_.Height(); }
+    bool HasAlpha() const override { return source_.HasAlpha(); }
+    void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override {
+        source_.ReadAlphaRun(x, y, count, alpha);
+    }
+
+protected:
+    explicit RecolouredPicture(const Picture& source) : source_(source) {}
+
+    const Picture& source_;
+};
+
 // A picture held by the bitmap module, either owned or viewed (the image must then outlive the view).
 class BitmapPicture final : public Picture {
 public:

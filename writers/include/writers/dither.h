@@ -17,26 +17,19 @@
 //
 // Each row is diffused whole when it is first asked for; rows asked in order cost one pass, and a row
 // above the one last made starts the diffusion over from the top. Not safe for concurrent reads.
-class DitheredPicture final : public Picture {
+class DitheredPicture final : public RecolouredPicture {
 public:
     // nullptr when its rows cannot be allocated. `source` must outlive the answer.
     // `bits`: what the layout keeps of each channel as wired (KeptBits).
     static std::unique_ptr<DitheredPicture> Make(const Picture& source, ChannelBits bits);
 
-    std::uint32_t Width() const override { return source_.Width(); }
-    std::uint32_t Height() const override { return source_.Height(); }
     void ReadRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const override;
-    bool HasAlpha() const override { return source_.HasAlpha(); }
-    void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override {
-        source_.ReadAlphaRun(x, y, count, alpha);
-    }
 
 private:
     DitheredPicture(const Picture& source, ChannelBits bits);
     void Restart() const;
     void MakeRow(std::uint32_t y) const;
 
-    const Picture& source_;
     // Which row diffuser serves the kept bits.
     std::size_t diffuser_;
     // The shown colours of the last row made.

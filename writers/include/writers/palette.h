@@ -31,19 +31,13 @@ Palette ChoosePalette(const Picture& picture, unsigned colours, ChannelBits bits
 // Each row is made whole when first asked for; rows asked in order cost one pass, a row above the one
 // last made starts over from the top (dithering carries error downwards). Alpha is the source's.
 // Not safe for concurrent reads.
-class PalettedPicture final : public Picture {
+class PalettedPicture final : public RecolouredPicture {
 public:
     // nullptr when memory runs out. `source` must outlive the answer. With `dither`, the error each
     // pixel leaves in linear light is diffused (Floyd-Steinberg, serpentine rows).
     static std::unique_ptr<PalettedPicture> Make(const Picture& source, Palette palette, ChannelBits bits, bool dither);
 
-    std::uint32_t Width() const override { return source_.Width(); }
-    std::uint32_t Height() const override { return source_.Height(); }
     void ReadRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* rgb) const override;
-    bool HasAlpha() const override { return source_.HasAlpha(); }
-    void ReadAlphaRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* alpha) const override {
-        source_.ReadAlphaRun(x, y, count, alpha);
-    }
     void ReadIndexRun(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t* indices) const;
     const Palette& Colours() const { return palette_; }
 
@@ -52,7 +46,6 @@ private:
     void MakeRow(std::uint32_t y) const;
     std::uint8_t Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const;
 
-    const Picture& source_;
     Palette palette_;
     std::vector<float> paletteLight_;  // each colour's linear light, three a colour
     ChannelBits bits_;
