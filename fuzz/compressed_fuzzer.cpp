@@ -27,16 +27,16 @@ constexpr std::uint8_t kGuardByte = 0xA5;
 struct Feed {
     const std::uint8_t* data;
     std::size_t size;
-    std::size_t at = 0;
+    std::size_t calls = 0;
 };
 
-std::size_t ReadUneven(void* context, std::uint8_t* buffer, std::size_t count) {
+std::size_t ReadUneven(void* context, std::size_t offset, std::uint8_t* buffer, std::size_t count) {
     Feed& feed = *static_cast<Feed*>(context);
-    std::size_t n = feed.at % 7 + 1;
+    std::size_t n = feed.calls++ % 7 + 1;
+    if (offset >= feed.size) return 0;
     if (n > count) n = count;
-    if (n > feed.size - feed.at) n = feed.size - feed.at;
-    std::memcpy(buffer, feed.data + feed.at, n);
-    feed.at += n;
+    if (n > feed.size - offset) n = feed.size - offset;
+    std::memcpy(buffer, feed.data + offset, n);
     return n;
 }
 

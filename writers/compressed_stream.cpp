@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <unordered_map>
 #include <new>
 #include <vector>
 
@@ -36,6 +38,8 @@ constexpr CountField kSteps{0x80, 5, 1};
 constexpr CountField kRun{0xC0, 5, 1};
 constexpr CountField kAbove{0xE0, 4, 1};
 constexpr CountField kMatch{0xF0, 3, 2};
+constexpr CountField kReplay{0xA0, 4, 1};
+constexpr CountField kTabled{0xB0, 4, 1};
 constexpr std::uint8_t kSameRows = 0xF8;
 constexpr unsigned kMaxSameRows = 255;
 constexpr unsigned kMatchCandidates = 24;
@@ -45,12 +49,14 @@ constexpr unsigned kMatchCandidates = 24;
 constexpr std::array<std::uint8_t, 16> kSmallStepCodes = {0x15, 0x11, 0x19, 0x16, 0x14, 0x05, 0x25, 0x29,
                                                           0x01, 0x1A, 0x10, 0x09, 0x21, 0x18, 0x12, 0x26};
 
-enum class Op : std::uint8_t { Literal, SmallSteps, Steps, Run, Above, Match, SameRows };
+enum class Op : std::uint8_t { Literal, SmallSteps, Steps, Run, Above, Match, SameRows, Replay, Tabled };
 
 struct Choice {
     Op op = Op::Literal;
     std::uint32_t count = 1;
-    std::uint32_t from = 0;  // a match's source pixel
+    std::uint32_t from = 0;   // a match's source pixel
+    std::uint32_t bytes = 0;  // a replay's bytes of operations
+    std::uint64_t at = 0;     // where a replay's operations start in the stream
 };
 
 // Pixels of one layout as numbers, and the steps between them.
@@ -96,6 +102,29 @@ struct RowFacts {
     std::vector<int> small, step;  // codes from the previous pixel, or -1
     std::vector<std::uint32_t> smallEnd, stepEnd, runEnd, aboveEnd;
     std::vector<std::uint32_t> matchLength, matchFrom;  // the longest match and its source (row x width + x)
+    std::vector<std::uint32_t> replayLength, replayBytes;  // the longest replay of earlier operations
+    std::vector<std::uint64_t> replayAt;
+    std::vector<std::uint32_t> tabledEnd;  // where the run of colours the table holds ends
+};
+
+// Colours the stream's table holds, by their number, and each one's index.
+class ColourTable {
+public:
+    void Assign(std::vector<std::uint32_t> colours) {
+        colours_ = std::move(colours);
+        index_.clear();
+        for (std::size_t i = 0; i < colours_.size(); ++i) index_.emplace(colours_[i], static_cast<std::uint8_t>(i));
+    }
+    const std::vector<std::uint32_t>& Colours() const { return colours_; }
+    // The colour's index, or -1.
+    int IndexOf(std::uint32_t colour) const {
+        const auto at = index_.find(colour);
+        return at == index_.end() ? -1 : at->second;
+    }
+
+private:
+    std::vector<std::uint32_t> colours_;
+    std::unordered_map<std::uint32_t, std::uint8_t> index_;
 };
 
 // The longest match for every pixel: earlier in this row, or at or right of it in the row above
@@ -157,10 +186,11 @@ void FindMatches(RowFacts& f, bool hasAbove) {
 }
 
 // Fills the facts of a row of numbers, whose previous pixel is `previous`.
-void Describe(RowFacts& f, const PixelNumbers& numbers, std::uint32_t previous, bool hasAbove) {
+void Describe(RowFacts& f, const PixelNumbers& numbers, std::uint32_t previous, bool hasAbove,
+              const ColourTable& table) {
     const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
     for (auto* v : {&f.small, &f.step}) v->assign(width, -1);
-    for (auto* v : {&f.smallEnd, &f.stepEnd, &f.runEnd, &f.aboveEnd}) v->assign(width + 1, width);
+    for (auto* v : {&f.smallEnd, &f.stepEnd, &f.runEnd, &f.aboveEnd, &f.tabledEnd}) v->assign(width + 1, width);
     f.matchLength.assign(width + 1, 0);
     f.matchFrom.assign(width + 1, 0);
     for (std::uint32_t x = 0; x < width; ++x) {
@@ -176,9 +206,152 @@ void Describe(RowFacts& f, const PixelNumbers& numbers, std::uint32_t previous, 
         f.runEnd[x] =
             f.pixel[x] != before ? x : (x + 1 < width && f.pixel[x + 1] == f.pixel[x] ? f.runEnd[x + 1] : x + 1);
         f.aboveEnd[x] = !hasAbove || f.pixel[x] != f.above[x] ? x : f.aboveEnd[x + 1];
+        f.tabledEnd[x] = table.IndexOf(f.pixel[x]) < 0 ? x : f.tabledEnd[x + 1];
     }
     FindMatches(f, hasAbove);
 }
+
+// An operation as written, kept to be replayed.
+struct WrittenOp {
+    Op op;
+    std::uint32_t x, count;
+    std::uint32_t distance;  // a match's two bytes
+    std::uint64_t at;        // its first byte's place in the stream
+    std::uint32_t bytes;
+};
+
+// Earlier rows' operations, found again by the two pixels each starts at, so that a row repeating part
+// of a row further up (lines of the same words, a shape seen before) names those operations instead
+// of coding its pixels again. A replay is taken only where every replayed operation gives this row's
+// pixels here, with this row's neighbours: the row above, the pixels to the left, the previous one.
+class ReplayFinder {
+public:
+    // Fills f's replays for a row whose operations start at `rowAt` in the stream.
+    void Find(RowFacts& f, std::uint32_t previous, bool hasAbove, std::uint64_t rowAt) const {
+        const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
+        f.replayLength.assign(width + 1, 0);
+        f.replayBytes.assign(width + 1, 0);
+        f.replayAt.assign(width + 1, 0);
+        if (rows_.empty() || width < 2) return;
+        // The replay's distance back must fit its two bytes wherever this row's operations put it.
+        const std::uint64_t reachStart = rowAt + std::uint64_t{width} * 4 + 8;
+        const std::uint64_t earliest = reachStart > kReach ? reachStart - kReach : 0;
+        std::uint64_t work = std::uint64_t{width} * kWorkPerPixel;
+        for (std::uint32_t x = 0; x + 1 < width && work > 0;) {
+            const std::uint64_t* ways = &table_[std::size_t{Hash(f.pixel[x], f.pixel[x + 1])} * kWays];
+            std::uint32_t bestLength = 0, bestBytes = 0;
+            std::uint64_t bestAt = 0;
+            for (unsigned w = 0; w < kWays && work > 0; ++w) {
+                if (ways[w] == 0) continue;
+                const std::uint64_t rowIndex = (ways[w] - 1) >> 16;
+                if (rowIndex < firstRow_) continue;
+                const Row& row = rows_[rowIndex - firstRow_];
+                const std::uint32_t first = (ways[w] - 1) & 0xFFFF;
+                if (first >= row.ops.size() || row.ops[first].at < earliest) continue;
+                std::uint32_t length = 0, bytes = 0;
+                Try(f, previous, hasAbove, row, first, x, length, bytes, work);
+                if (length > bestLength) bestLength = length, bestBytes = bytes, bestAt = row.ops[first].at;
+            }
+            if (bestLength == 0) {
+                ++x;
+                continue;
+            }
+            f.replayLength[x] = bestLength;
+            f.replayBytes[x] = bestBytes;
+            f.replayAt[x] = bestAt;
+            // Inside a replay found, later starts are not looked for: they would find its tail.
+            x += 1;
+        }
+    }
+
+    // Keeps a row's pixels and the operations written for it (none of them replays).
+    void Add(const std::vector<std::uint32_t>& pixel, std::uint32_t previous, std::vector<WrittenOp> ops) {
+        const std::uint64_t index = firstRow_ + rows_.size();
+        for (std::uint32_t i = 0; i < ops.size() && i <= 0xFFFF; ++i) {
+            const WrittenOp& o = ops[i];
+            if (o.op == Op::SameRows || o.op == Op::Replay || o.x + 1 >= pixel.size()) continue;
+            std::uint64_t* ways = &table_[std::size_t{Hash(pixel[o.x], pixel[o.x + 1])} * kWays];
+            std::move_backward(ways, ways + kWays - 1, ways + kWays);
+            ways[0] = (index << 16 | i) + 1;
+        }
+        pixels_ += pixel.size();
+        rows_.push_back(Row{pixel, previous, std::move(ops)});
+        // Rows beyond any replay's reach, or beyond the memory kept for them, go.
+        while (rows_.size() > 1 && (pixels_ > kMostPixels || rows_.front().ops.empty() ||
+                                    rows_.front().ops.back().at + kReach < rows_.back().ops.front().at)) {
+            pixels_ -= rows_.front().pixel.size();
+            rows_.pop_front();
+            ++firstRow_;
+        }
+    }
+
+private:
+    struct Row {
+        std::vector<std::uint32_t> pixel;
+        std::uint32_t previous;
+        std::vector<WrittenOp> ops;
+    };
+    static constexpr unsigned kBucketBits = 14, kWays = 32;
+    static constexpr std::uint64_t kReach = 0xFFFF;
+    static constexpr std::size_t kMostPixels = std::size_t{1} << 22;
+    static constexpr std::uint64_t kWorkPerPixel = 4096;
+
+    static std::uint32_t Hash(std::uint32_t a, std::uint32_t b) {
+        return static_cast<std::uint32_t>((a * 2654435761u ^ b * 40503u ^ b >> 7) >> (32 - kBucketBits));
+    }
+
+    // Replays `row`'s operations from `first` at x while each gives this row's pixels; answers in
+    // `length` and `bytes` the pixels and stream bytes of the longest run of them that fits a replay.
+    static void Try(const RowFacts& f, std::uint32_t previous, bool hasAbove, const Row& row, std::uint32_t first,
+                    std::uint32_t x, std::uint32_t& length, std::uint32_t& bytes, std::uint64_t& work) {
+        const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
+        std::uint32_t at = x, used = 0;
+        for (std::uint32_t i = first; i < row.ops.size(); ++i) {
+            const WrittenOp& o = row.ops[i];
+            const std::uint32_t n = o.count;
+            if (o.op == Op::SameRows || o.op == Op::Replay || at + n > width || used + o.bytes > kReplay.LongMax()) return;
+            if (row.pixel[o.x + n - 1] != f.pixel[at + n - 1]) return;
+            work -= std::min<std::uint64_t>(work, n);
+            for (std::uint32_t k = 0; k < n; ++k)
+                if (row.pixel[o.x + k] != f.pixel[at + k]) return;
+            switch (o.op) {
+            case Op::Run:
+            case Op::Steps:
+            case Op::SmallSteps:
+                // They start from the previous pixel; inside the replay that is one of its own.
+                if (i == first && (at == 0 ? previous : f.pixel[at - 1]) != (o.x == 0 ? row.previous : row.pixel[o.x - 1]))
+                    return;
+                break;
+            case Op::Above:
+                if (!hasAbove || f.aboveEnd[at] < at + n) return;
+                break;
+            case Op::Match:
+                if (o.distance & 0x8000u) {
+                    const std::uint32_t d = o.distance & 0x7FFFu;
+                    if (!hasAbove || at + d + n > width) return;
+                    for (std::uint32_t k = 0; k < n; ++k)
+                        if (f.above[at + d + k] != f.pixel[at + k]) return;
+                } else {
+                    if (o.distance > at) return;
+                    for (std::uint32_t k = 0; k < n; ++k)
+                        if (f.pixel[at + k - o.distance] != f.pixel[at + k]) return;
+                }
+                break;
+            default: break;
+            }
+            at += n;
+            used += o.bytes;
+            length = at - x;
+            bytes = used;
+            if (work == 0) return;
+        }
+    }
+
+    std::deque<Row> rows_;
+    std::uint64_t firstRow_ = 0;
+    std::size_t pixels_ = 0;
+    std::vector<std::uint64_t> table_ = std::vector<std::uint64_t>(std::size_t{kWays} << kBucketBits, 0);
+};
 
 // Sliding-window minimum of keys over positions added in falling order.
 class WindowMinimum {
@@ -236,7 +409,7 @@ public:
         literalKey_.assign(width + 1, std::uint64_t{width} * bpp);
         stepKey_.assign(width + 1, width);
         smallKey_.assign(width + 1, width);
-        literal_.Reset(), steps_.Reset(), small_.Reset();
+        literal_.Reset(), steps_.Reset(), small_.Reset(), tabled_.Reset();
         for (std::uint32_t x = width; x-- > 0;) {
             std::uint64_t best = UINT64_MAX;
             Choice chosen;
@@ -244,6 +417,11 @@ public:
                 const std::uint64_t total = bytes + cost_[x + n];
                 if (total < best) best = total, chosen = Choice{op, n, from};
             };
+            if (f.replayLength[x] != 0) {
+                const std::uint32_t n = f.replayLength[x];
+                const std::uint64_t total = kReplay.Bytes(f.replayBytes[x]) + 2 + cost_[x + n];
+                if (total < best) best = total, chosen = Choice{Op::Replay, n, 0, f.replayBytes[x], f.replayAt[x]};
+            }
             const auto perPixel = [&](Op op, PerPixelChoice& c, std::uint32_t reach,
                                       const std::vector<std::uint64_t>& key, auto bytesOf) {
                 c.Step(x, reach, key);
@@ -256,6 +434,9 @@ public:
                      [](std::uint32_t n) { return kSmallSteps.Bytes(n) + (n + 1) / 2; });
             perPixel(Op::Steps, steps_, f.stepEnd[x], stepKey_,
                      [](std::uint32_t n) { return kSteps.Bytes(n) + std::uint64_t{n}; });
+            // Tabled colours cost a byte a pixel as steps do, so they share the steps' keys.
+            perPixel(Op::Tabled, tabled_, f.tabledEnd[x], stepKey_,
+                     [](std::uint32_t n) { return kTabled.Bytes(n) + std::uint64_t{n}; });
             // The rest of a row never costs more than a longer rest, so the others take all they may
             // within each count's size.
             const auto longest = [&](Op op, const CountField& field, std::uint32_t reach, unsigned extra,
@@ -281,7 +462,7 @@ public:
 private:
     std::vector<std::uint64_t> cost_, literalKey_, stepKey_, smallKey_;
     std::vector<Choice> choice_;
-    PerPixelChoice literal_{kLiteral}, small_{kSmallSteps}, steps_{kSteps};
+    PerPixelChoice literal_{kLiteral}, small_{kSmallSteps}, steps_{kSteps}, tabled_{kTabled};
 };
 
 // Stream bytes gathered into pieces for the sink.
@@ -307,12 +488,20 @@ public:
         Drain();
         return ok_;
     }
+    // Bytes put so far.
+    std::uint64_t Written() const { return drained_ + used_; }
+    // Whether a replay was put.
+    void MarkReplay() { replayed_ = true; }
+    bool Replayed() const { return replayed_; }
 
 private:
     void Drain() {
         if (used_ != 0 && ok_) ok_ = sink_(piece_, used_);
+        drained_ += used_;
         used_ = 0;
     }
+    std::uint64_t drained_ = 0;
+    bool replayed_ = false;
     const StreamSink& sink_;
     std::uint8_t piece_[4096];
     std::size_t used_ = 0;
@@ -320,15 +509,25 @@ private:
 };
 
 // Writes one row's chosen operations; answers whether it ended with rows left as they are.
+// Each operation written goes to `written`, and each literal pixel is counted in `literals`.
 bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* bytes, unsigned bpp, unsigned sameRows,
-            StreamOut& out) {
+            const ColourTable& table, StreamOut& out, std::vector<WrittenOp>& written,
+            std::unordered_map<std::uint32_t, std::uint32_t>& literals) {
     const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
+    written.clear();
     for (std::uint32_t x = 0; x < width;) {
         const Choice& c = planner.At(x);
+        const std::uint64_t at = out.Written();
+        std::uint32_t distance = 0;
         switch (c.op) {
         case Op::Literal:
             out.PutCount(kLiteral, c.count);
             out.Put(bytes + std::size_t{x} * bpp, std::size_t{c.count} * bpp);
+            for (std::uint32_t i = 0; i < c.count; ++i) ++literals[f.pixel[x + i]];
+            break;
+        case Op::Tabled:
+            out.PutCount(kTabled, c.count);
+            for (std::uint32_t i = 0; i < c.count; ++i) out.Put(static_cast<std::uint8_t>(table.IndexOf(f.pixel[x + i])));
             break;
         case Op::SmallSteps:
             out.PutCount(kSmallSteps, c.count);
@@ -343,9 +542,17 @@ bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* by
         case Op::Above: out.PutCount(kAbove, c.count); break;
         case Op::Match: {
             out.PutCount(kMatch, c.count);
-            const std::uint32_t distance = c.from >= width ? (c.from - width - x) | 0x8000u : x - c.from;
+            distance = c.from >= width ? (c.from - width - x) | 0x8000u : x - c.from;
             out.Put(static_cast<std::uint8_t>(distance >> 8));
             out.Put(static_cast<std::uint8_t>(distance));
+            break;
+        }
+        case Op::Replay: {
+            out.MarkReplay();
+            out.PutCount(kReplay, c.bytes);
+            const std::uint64_t back = at - c.at;
+            out.Put(static_cast<std::uint8_t>(back >> 8));
+            out.Put(static_cast<std::uint8_t>(back));
             break;
         }
         case Op::SameRows:
@@ -353,18 +560,20 @@ bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* by
             out.Put(static_cast<std::uint8_t>(sameRows));
             return true;
         }
+        written.push_back(WrittenOp{c.op, x, c.count, distance, at, static_cast<std::uint32_t>(out.Written() - at)});
         x += c.count;
     }
     return false;
 }
 
 void PutHeader(PixelLayout layout, bool blueFirst, std::uint32_t width, std::uint32_t height,
-               const StreamPlanes& planes, StreamOut& out) {
+               const StreamPlanes& planes, const ColourTable& table, StreamOut& out) {
     const unsigned indexBits =
         planes.paletted ? IndexBits(static_cast<unsigned>(planes.paletted->Colours().size())) : 0;
     const unsigned flags = (blueFirst ? VANDREL_STREAM_FLAG_BLUE_FIRST : 0) |
                            (planes.alphaBits != 0 ? VANDREL_STREAM_FLAG_ALPHA : 0) |
-                           (indexBits != 0 ? VANDREL_STREAM_FLAG_PALETTE : 0);
+                           (indexBits != 0 ? VANDREL_STREAM_FLAG_PALETTE : 0) |
+                           (table.Colours().empty() ? 0 : VANDREL_STREAM_FLAG_TABLE);
     const std::uint8_t header[VANDREL_STREAM_HEADER_SIZE] = {VANDREL_STREAM_MAGIC[0],
                                                              VANDREL_STREAM_MAGIC[1],
                                                              VANDREL_STREAM_MAGIC[2],
@@ -377,16 +586,39 @@ void PutHeader(PixelLayout layout, bool blueFirst, std::uint32_t width, std::uin
                                                              static_cast<std::uint8_t>(width >> 8),
                                                              static_cast<std::uint8_t>(width)};
     out.Put(header, sizeof header);
-    if (flags == (blueFirst ? VANDREL_STREAM_FLAG_BLUE_FIRST : 0u)) return;
-    out.Put(static_cast<std::uint8_t>(indexBits));
-    out.Put(static_cast<std::uint8_t>(planes.alphaBits));
-    if (!planes.paletted) return;
-    std::vector<std::uint8_t> bytes(BytesPerPixel(layout));
-    for (const RgbColour& colour : planes.paletted->Colours()) {
-        const std::uint8_t rgb[3] = {colour.red, colour.green, colour.blue};
-        LayoutPixelBytes(layout, blueFirst, rgb, 1, bytes.data());
-        out.Put(bytes.data(), bytes.size());
+    if (flags & (VANDREL_STREAM_FLAG_ALPHA | VANDREL_STREAM_FLAG_PALETTE)) {
+        out.Put(static_cast<std::uint8_t>(indexBits));
+        out.Put(static_cast<std::uint8_t>(planes.alphaBits));
     }
+    std::vector<std::uint8_t> bytes(BytesPerPixel(layout));
+    if (planes.paletted) {
+        for (const RgbColour& colour : planes.paletted->Colours()) {
+            const std::uint8_t rgb[3] = {colour.red, colour.green, colour.blue};
+            LayoutPixelBytes(layout, blueFirst, rgb, 1, bytes.data());
+            out.Put(bytes.data(), bytes.size());
+        }
+    }
+    if (table.Colours().empty()) return;
+    out.Put(static_cast<std::uint8_t>(table.Colours().size() - 1));
+    const bool lowFirst = Describe(layout).lowByteFirst;
+    for (const std::uint32_t colour : table.Colours()) {
+        if (bytes.size() == 3) out.Put(static_cast<std::uint8_t>(colour >> 16));
+        out.Put(static_cast<std::uint8_t>(lowFirst ? colour : colour >> 8));
+        out.Put(static_cast<std::uint8_t>(lowFirst ? colour >> 8 : colour));
+    }
+}
+
+// The colours worth a table: those that literals repeat often enough to pay for their place in it,
+// most repeated first.
+std::vector<std::uint32_t> ChooseTable(const std::unordered_map<std::uint32_t, std::uint32_t>& literals, unsigned bpp) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> worth;
+    for (const auto& [colour, count] : literals)
+        if (count * (bpp - 1) > bpp) worth.emplace_back(count, colour);
+    std::sort(worth.begin(), worth.end(), std::greater<>());
+    if (worth.size() > 256) worth.resize(256);
+    std::vector<std::uint32_t> colours;
+    for (const auto& [count, colour] : worth) colours.push_back(colour);
+    return colours;
 }
 
 // The rows of a byte plane, each coded against the one above.
@@ -411,8 +643,10 @@ private:
 
 class Encoder {
 public:
-    Encoder(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamPlanes& planes)
+    Encoder(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamPlanes& planes,
+            const ColourTable& table)
         : picture_(picture),
+          table_(table),
           planes_(planes),
           indices_(picture.Width()),
           alpha_(picture.Width()),
@@ -439,7 +673,7 @@ public:
         RowPlanner planner;
         for (std::uint32_t y = 0; y < height;) {
             Read(y, bytes, facts.pixel);
-            Describe(facts, numbers_, previous, y > 0);
+            Describe(facts, numbers_, previous, y > 0, table_);
             // Rows below that repeat this one are left as they are by its last operation.
             unsigned same = 0;
             while (same < kMaxSameRows && y + 1 + same < height) {
@@ -448,8 +682,10 @@ public:
                 if (next != bytes) break;
                 ++same;
             }
+            replays_.Find(facts, previous, y > 0, out.Written());
             planner.Plan(facts, bpp_, y > 0, same);
-            const bool left = PutRow(planner, facts, bytes.data(), bpp_, same, out);
+            const bool left = PutRow(planner, facts, bytes.data(), bpp_, same, table_, out, written_, literals_);
+            if (!left) replays_.Add(facts.pixel, previous, std::move(written_));
             // Each row's alpha follows its colours, those of the rows left as they are too.
             for (std::uint32_t k = 0; k <= (left ? same : 0); ++k) PutAlphaRow(y + k, out);
             if (width_ != 0) previous = facts.pixel.back();
@@ -457,6 +693,9 @@ public:
             y += left ? 1 + same : 1;
         }
     }
+
+    // How often each colour was written as a literal.
+    const std::unordered_map<std::uint32_t, std::uint32_t>& Literals() const { return literals_; }
 
 private:
     void PutAlphaRow(std::uint32_t y, StreamOut& out) {
@@ -477,6 +716,7 @@ private:
     }
 
     const Picture& picture_;
+    const ColourTable& table_;
     StreamPlanes planes_;
     BytePlaneRows indices_, alpha_;
     PixelLayout layout_;
@@ -485,17 +725,45 @@ private:
     std::uint32_t width_;
     unsigned bpp_;
     std::vector<std::uint8_t> rgb_;
+    ReplayFinder replays_;
+    std::vector<WrittenOp> written_;
+    std::unordered_map<std::uint32_t, std::uint32_t> literals_;
 };
+
+// The whole stream, with `table`, into `bytes`; answers the literals' colours.
+std::unordered_map<std::uint32_t, std::uint32_t> EncodeWith(const Picture& picture, PixelLayout layout, bool blueFirst,
+                                                            const StreamPlanes& planes, const ColourTable& table,
+                                                            std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    const StreamSink keep = [&bytes](const std::uint8_t* piece, std::size_t count) {
+        bytes.insert(bytes.end(), piece, piece + count);
+        return true;
+    };
+    StreamOut out(keep);
+    PutHeader(layout, blueFirst, picture.Width(), picture.Height(), planes, table, out);
+    Encoder encoder(picture, layout, blueFirst, planes, table);
+    encoder.Encode(out);
+    out.Finish();
+    // A stream that needs neither replays nor a table is marked version 2, which earlier decoders read.
+    if (!out.Replayed() && table.Colours().empty()) bytes[4] = 2;
+    return encoder.Literals();
+}
 
 }  // namespace
 
 IoResult EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool blueFirst, const StreamSink& sink,
                                 const StreamPlanes& planes) {
     try {
-        StreamOut out(sink);
-        PutHeader(layout, blueFirst, picture.Width(), picture.Height(), planes, out);
-        Encoder(picture, layout, blueFirst, planes).Encode(out);
-        if (!out.Finish()) return IoResult::Failed(IoFailure::Write, 0);
+        // Without a table first; then, where literals repeated colours, with those in a table, kept
+        // when it is smaller.
+        ColourTable none, table;
+        std::vector<std::uint8_t> plain, tabled;
+        const auto literals = EncodeWith(picture, layout, blueFirst, planes, none, plain);
+        table.Assign(ChooseTable(literals, BytesPerPixel(layout)));
+        if (!table.Colours().empty()) EncodeWith(picture, layout, blueFirst, planes, table, tabled);
+        const std::vector<std::uint8_t>& best =
+            !table.Colours().empty() && tabled.size() < plain.size() ? tabled : plain;
+        if (!sink(best.data(), best.size())) return IoResult::Failed(IoFailure::Write, 0);
         return {};
     } catch (const std::bad_alloc&) {
         return IoResult::OutOfMemory();

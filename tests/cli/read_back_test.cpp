@@ -171,7 +171,7 @@ TEST(CliReadBack, what_it_cannot_read_is_one_line_and_exit_1) {
     } cases[] = {
         {"raw stream of other sides", std::string("\0\2\0\2", 4) + std::string(11, '\1')},
         {"compressed stream cut", std::string("VRLE\1\2\0\0\2\0\2\x81\xF8", 13)},
-        {"compressed stream of a later version", std::string("VRLE\3\2\0\0\1\0\1\0\0\0", 14)},
+        {"compressed stream of a later version", std::string("VRLE\4\2\0\0\1\0\1\0\0\0", 14)},
         {"LZ4 frame cut", std::string("\x04\x22\x4D\x18\x64\x40\xA7\x05\0\0\x80\0\0\x02", 14)},
         {"text without an array", "#define X 1\n"},
         {"array of words short of its sides",

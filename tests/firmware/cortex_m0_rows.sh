@@ -26,7 +26,8 @@ compare() {
 }
 for stream in "$streams"/*; do
   size=$(stat -c %s "$stream")
-  [ "$size" -ge 11 ] && [ "$(head -c 5 "$stream" | od -An -tu1 | awk '{ print $5 }')" = 2 ] || continue
+  version=$(head -c 5 "$stream" | od -An -tu1 | awk '{ print $5 }')
+  [ "$size" -ge 11 ] && [ "${version:-0}" -ge 2 ] || continue
   compare "$stream" "$(basename "$stream")"
   step=$(((size - 64) / 50 + 1))
   for ((cut = 1; cut < size; cut += (cut < 64 ? 1 : step))); do

@@ -29,6 +29,11 @@ Bytes Stream(std::uint8_t layout, std::uint8_t wiring, std::uint16_t height, std
 
 constexpr std::size_t kGuard = 8;
 
+// Version 3, 4 x 2 rgb565 with a table of two colours: a tabled pair and a run; a replay of the pair's
+// operation (at offset 16, 4 bytes back from offset 20), a literal and a run.
+const Bytes kTableAndReplay = Stream(2, 8, 2, 4, {1, 0xF8, 0x00, 0x00, 0x1F,  0xB1, 0, 1,  0xC1,
+                                                  0xA2, 0x00, 0x04,  0x00, 0x07, 0xE0,  0xC0}, 3);
+
 // Every row until the decoder answers other than 0, each row's bytes in turn, and that code. Bytes
 // past the row must stay untouched.
 struct Decoded {
@@ -101,6 +106,11 @@ TEST(Decode, gives_the_rows_of_every_operation) {
           0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34}},
         // One literal pixel, then the rest of the second row and one row more as above.
         {"2: same rows", Stream(2, 0, 3, 1, {0x00, 0xF8, 0x00,  0xF8, 0x01}, 2), {0xF8, 0, 0xF8, 0, 0xF8, 0}},
+        // A table of red and blue; red and blue from it, a run of two; then those first two pixels'
+        // operation replayed (3 bytes from 4 back), a green literal and a run of it.
+        {"3: table and replay", kTableAndReplay,
+         {0xF8, 0, 0, 0x1F, 0, 0x1F, 0, 0x1F,
+          0xF8, 0, 0, 0x1F, 0x07, 0xE0, 0x07, 0xE0}},
     };
     // clang-format on
     for (const GoldenCase& c : cases) {
@@ -114,29 +124,30 @@ TEST(Decode, gives_the_rows_of_every_operation) {
 
 struct Feed {
     const Bytes* stream;
-    std::size_t at = 0;
 };
 
 // Hands out one to three bytes a call, as storage read in small blocks does.
-std::size_t ReadSome(void* context, std::uint8_t* buffer, std::size_t count) {
+std::size_t ReadSome(void* context, std::size_t offset, std::uint8_t* buffer, std::size_t count) {
     Feed& feed = *static_cast<Feed*>(context);
-    const std::size_t n = std::min({count, feed.stream->size() - feed.at, feed.at % 3 + 1});
-    std::copy_n(feed.stream->begin() + static_cast<std::ptrdiff_t>(feed.at), n, buffer);
-    feed.at += n;
+    if (offset >= feed.stream->size()) return 0;
+    const std::size_t n = std::min({count, feed.stream->size() - offset, offset % 3 + 1});
+    std::copy_n(feed.stream->begin() + static_cast<std::ptrdiff_t>(offset), n, buffer);
     return n;
 }
 
 TEST(Decode, reader_gives_the_same_rows_as_memory) {
-    const Bytes stream =
+    const Bytes version1 =
         Stream(0, 1, 3, 4, {0x81, 0, 0, 63, 0x00, 63, 0, 0, 0xFF, 0x03, 0x01, 0, 63, 0, 63, 63, 63, 0xFF, 0x01});
-    Feed feed{&stream};
-    vandrel_decoder d;
-    const Decoded read = DecodeRows(d, vandrel_decode_open_reader(&d, ReadSome, &feed));
-    EXPECT_EQ(read.openCode, 0);
-    EXPECT_EQ(read.pixels, DecodeMemory(stream).pixels);
-    Bytes cut(stream.begin(), stream.end() - 1);
-    Feed cutFeed{&cut};
-    EXPECT_EQ(DecodeRows(d, vandrel_decode_open_reader(&d, ReadSome, &cutFeed)).lastCode, VANDREL_DECODE_E_CUT);
+    for (const Bytes& stream : {version1, kTableAndReplay}) {
+        Feed feed{&stream};
+        vandrel_decoder d;
+        const Decoded read = DecodeRows(d, vandrel_decode_open_reader(&d, ReadSome, &feed));
+        EXPECT_EQ(read.openCode, 0);
+        EXPECT_EQ(read.pixels, DecodeMemory(stream).pixels);
+        Bytes cut(stream.begin(), stream.end() - 1);
+        Feed cutFeed{&cut};
+        EXPECT_EQ(DecodeRows(d, vandrel_decode_open_reader(&d, ReadSome, &cutFeed)).lastCode, VANDREL_DECODE_E_CUT);
+    }
 }
 
 struct RefusedCase {
@@ -151,7 +162,7 @@ TEST(Decode, answers_a_code_for_what_it_cannot_show) {
         {"empty", {}, VANDREL_DECODE_E_CUT, 0},
         {"header cut", {'V', 'R', 'L', 'E', 1, 0}, VANDREL_DECODE_E_CUT, 0},
         {"other magic", {'V', 'R', 'L', 'F', 1, 0, 0, 0, 1, 0, 1, 0x00, 1, 2, 3}, VANDREL_DECODE_E_MAGIC, 0},
-        {"later version", {'V', 'R', 'L', 'E', 3, 0, 0, 0, 1, 0, 1}, VANDREL_DECODE_E_VERSION, 0},
+        {"later version", {'V', 'R', 'L', 'E', 4, 0, 0, 0, 1, 0, 1}, VANDREL_DECODE_E_VERSION, 0},
         {"version 0", {'V', 'R', 'L', 'E', 0, 0, 0, 0, 1, 0, 1}, VANDREL_DECODE_E_VERSION, 0},
         {"a later version's flag", Stream(2, 8, 1, 1, {0x00, 1, 2}, 2), VANDREL_DECODE_E_VERSION, 0},
         {"unknown layout", Stream(VANDREL_LAYOUT_COUNT, 0, 1, 1, {0x00, 1, 2}), VANDREL_DECODE_E_LAYOUT, 0},
@@ -165,7 +176,7 @@ TEST(Decode, answers_a_code_for_what_it_cannot_show) {
         {"long run past the picture", Stream(2, 0, 2, 2, {0xFF, 0xFF, 0xFF, 7, 7}), 0, VANDREL_DECODE_E_CORRUPT},
         {"a byte after the last pixel", Stream(2, 0, 1, 1, {0x00, 7, 7, 0x00}), 0, VANDREL_DECODE_E_TRAILING},
         {"2: a byte after the last pixel", Stream(2, 0, 1, 1, {0x00, 7, 7, 0xC0}, 2), 0, VANDREL_DECODE_E_TRAILING},
-        {"2: kept operation", Stream(2, 0, 1, 1, {0xA0, 7}, 2), 0, VANDREL_DECODE_E_CORRUPT},
+        {"2: kept operation", Stream(2, 0, 1, 1, {0xFC, 7}, 2), 0, VANDREL_DECODE_E_CORRUPT},
         {"2: kept last operation", Stream(2, 0, 1, 1, {0xF9}, 2), 0, VANDREL_DECODE_E_CORRUPT},
         {"2: literal past the row", Stream(2, 0, 2, 1, {0x01, 1, 2, 3, 4}, 2), 0, VANDREL_DECODE_E_CORRUPT},
         {"2: above in the top row", Stream(2, 0, 2, 1, {0xE0}, 2), 0, VANDREL_DECODE_E_CORRUPT},
@@ -178,6 +189,22 @@ TEST(Decode, answers_a_code_for_what_it_cannot_show) {
         {"2: match above in the top row", Stream(2, 0, 1, 3, {0xF0, 0x80, 0x00}, 2), 0, VANDREL_DECODE_E_CORRUPT},
         {"2: small steps cut", Stream(2, 0, 1, 3, {0x42, 0x99}, 2), 0, VANDREL_DECODE_E_CUT},
         {"2: count's byte cut", Stream(2, 0, 1, 400, {0x3F}, 2), 0, VANDREL_DECODE_E_CUT},
+        {"3: a flag of a later version", Stream(2, 16, 1, 1, {0x00, 0, 0}, 3), VANDREL_DECODE_E_VERSION, 0},
+        {"3: table cut", Stream(2, 8, 1, 1, {3, 1, 2, 3}, 3), VANDREL_DECODE_E_CUT, 0},
+        {"3: table beside a palette", Stream(2, 12, 1, 1, {1, 0, 0, 0, 0, 0, 0, 0, 0}, 3), VANDREL_DECODE_E_CORRUPT, 0},
+        {"3: tabled without a table", Stream(2, 0, 1, 1, {0xB0, 0}, 3), 0, VANDREL_DECODE_E_CORRUPT},
+        {"3: index past the table", Stream(2, 8, 1, 1, {0, 1, 2, 0xB0, 1}, 3), 0, VANDREL_DECODE_E_CORRUPT},
+        // Rows of one pixel: a literal at offset 11; a replay of it at 14; then a replay of that replay,
+        // of more bytes than lie before it, from before the stream, and of two pixels' operations.
+        {"3: replay of a replay", Stream(2, 0, 3, 1, {0x00, 1, 2,  0xA2, 0x00, 0x03,  0xA2, 0x00, 0x03}, 3), 0,
+         VANDREL_DECODE_E_CORRUPT},
+        {"3: replay of itself", Stream(2, 0, 2, 1, {0x00, 1, 2,  0xA3, 0x00, 0x03}, 3), 0, VANDREL_DECODE_E_CORRUPT},
+        {"3: replay before the stream", Stream(2, 0, 2, 1, {0x00, 1, 2,  0xA0, 0x00, 0x0F}, 3), 0,
+         VANDREL_DECODE_E_CORRUPT},
+        {"3: replay past the row", Stream(2, 0, 3, 1, {0x00, 1, 2,  0xC0,  0xA3, 0x00, 0x04}, 3), 0,
+         VANDREL_DECODE_E_CORRUPT},
+        {"3: replay cutting an operation", Stream(2, 0, 2, 1, {0x00, 1, 2,  0xA1, 0x00, 0x03}, 3), 0,
+         VANDREL_DECODE_E_CORRUPT},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,16 +27,16 @@ static void write_all(const uint8_t* bytes, unsigned count) {
     }
 }
 
-static unsigned size, given, piece;
+static unsigned size, piece;
 
-static size_t read_uneven(void* context, uint8_t* buffer, size_t count) {
+static size_t read_uneven(void* context, size_t offset, uint8_t* buffer, size_t count) {
     size_t n = piece + 1u, i;
     (void)context;
     piece = piece == 6u ? 0u : piece + 1u; /* no division: M0 has none */
+    if (offset >= size) return 0;
     if (n > count) n = count;
-    if (n > size - given) n = size - given;
-    for (i = 0; i < n; ++i) buffer[i] = stream[given + i];
-    given += (unsigned)n;
+    if (n > size - offset) n = size - offset;
+    for (i = 0; i < n; ++i) buffer[i] = stream[offset + i];
     return n;
 }
 

@@ -150,15 +150,16 @@ extern "C" {
 #define VANDREL_LAYOUT_BYTES_PER_PIXEL 3, 3, 2, 2, 3
 
 #define VANDREL_STREAM_MAGIC "VRLE"
-#define VANDREL_STREAM_VERSION 2 /* the version written; 1 is read too */
+#define VANDREL_STREAM_VERSION 3 /* the version written; 2 and 1 are read too */
 #define VANDREL_STREAM_HEADER_SIZE 11
 #define VANDREL_STREAM_FLAG_BLUE_FIRST 1
 #define VANDREL_STREAM_FLAG_ALPHA 2
 #define VANDREL_STREAM_FLAG_PALETTE 4
+#define VANDREL_STREAM_FLAG_TABLE 8
 
-/* Bytes taken from a reader at a time. */
+/* Bytes taken from a reader at a time (at least 4). */
 #ifndef VANDREL_DECODE_BUFFER_SIZE
-#define VANDREL_DECODE_BUFFER_SIZE 16
+#define VANDREL_DECODE_BUFFER_SIZE 8
 #endif
 
 struct vandrel_decoder {
@@ -176,12 +177,17 @@ struct vandrel_decoder {
     uint8_t op_;
     uint8_t low_;            /* where a 16-bit pixel's low byte goes: 1, or 0 when written low byte first */
     uint8_t palette_unread_; /* 1 until the palette has been read or skipped */
+    uint8_t table_last_;     /* the colour table's last index */
     uint16_t row_;
     uint16_t count_; /* rows still to leave as they are; version 1: pixels left of the operation */
     const uint8_t* next_;
     const uint8_t* end_;
-    size_t (*read_)(void* context, uint8_t* buffer, size_t count);
+    size_t (*read_)(void* context, size_t offset, uint8_t* buffer, size_t count);
     void* context_;
+    size_t at_;     /* the stream offset of the byte at end_ */
+    size_t limit_;  /* in memory: the stream's size; from a reader: where reading stops */
+    size_t resume_; /* during a replay, the offset to go on from; 0 otherwise */
+    size_t table_;  /* the offset of the colour table's first colour; 0 without one */
     uint32_t pixel_;     /* the previous pixel; the step loops find the steps right behind it */
     uint32_t steps_[48]; /* small steps [0, 16), steps by high nibble [16, 32) and low nibble [32, 48) */
     uint8_t buffer_[VANDREL_DECODE_BUFFER_SIZE];
@@ -189,9 +195,11 @@ struct vandrel_decoder {
 
 /* Opens a stream held in memory (flash): `size` bytes at `data`. */
 int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t size);
-/* Opens a stream read as it goes: `read` puts up to `count` bytes at `buffer` and answers how many, 0
- * at the end of the stream or on failure. */
-int vandrel_decode_open_reader(struct vandrel_decoder* d, size_t (*read)(void* context, uint8_t* buffer, size_t count),
+/* Opens a stream read through `read`, which puts up to `count` bytes of the stream from `offset` at
+ * `buffer` and answers how many, 0 past the stream's end or on failure. Reads mostly go forward; a
+ * replay or a table's colour reads further back. */
+int vandrel_decode_open_reader(struct vandrel_decoder* d,
+                               size_t (*read)(void* context, size_t offset, uint8_t* buffer, size_t count),
                                void* context);
 /* Writes the next row, top row first: exactly width * bytes_per_pixel bytes (with a palette: width
  * indices). A stream with an alpha plane needs vandrel_decode_planes(). */
@@ -230,16 +238,38 @@ static const uint8_t vandrel_step_bias_[3] = {0x25, 0x92, 0};
 /* Makes at least `want` bytes available at next_ (fewer only at the end of the stream) and answers how
  * many there are. A reader's buffer keeps the bytes it still holds and is filled up behind them. */
 static size_t vandrel_fill_(struct vandrel_decoder* d, size_t want) {
-    size_t have = (size_t)(d->end_ - d->next_), got, i;
+    size_t have = (size_t)(d->end_ - d->next_), room, got, i;
     if (d->read_ && have < want) {
         for (i = 0; i < have; ++i) d->buffer_[i] = d->next_[i];
         d->next_ = d->buffer_;
-        while (have < want && (got = d->read_(d->context_, d->buffer_ + have, sizeof d->buffer_ - have)) != 0 &&
-               got <= sizeof d->buffer_ - have)
-            have += got;
+        for (; have < want; have += got, d->at_ += got) {
+            room = sizeof d->buffer_ - have;
+            if (room > d->limit_ - d->at_) room = d->limit_ - d->at_;
+            if (room == 0 || (got = d->read_(d->context_, d->at_, d->buffer_ + have, room)) == 0 || got > room) break;
+        }
         d->end_ = d->buffer_ + have;
     }
     return have;
+}
+
+/* Goes on reading at stream offset `to`, stopping at `until`; answers the offset `in` was at. */
+static size_t vandrel_jump_(struct vandrel_decoder* d, const uint8_t* in, size_t to, size_t until) {
+    const size_t from = d->at_ - (size_t)(d->end_ - in);
+    if (d->read_) {
+        d->next_ = d->end_ = d->buffer_;
+        d->limit_ = until;
+    } else {
+        d->next_ = d->end_ - d->at_ + to;
+        d->end_ = d->next_ + (until - to);
+    }
+    d->at_ = d->read_ ? to : until;
+    return from;
+}
+
+/* Ends a replay, going on after it. */
+static void vandrel_resume_(struct vandrel_decoder* d) {
+    vandrel_jump_(d, d->next_, d->resume_, d->read_ ? (size_t)-1 : d->limit_);
+    d->resume_ = 0;
 }
 
 #if defined(VANDREL_DECODE_VERSION_1) || defined(VANDREL_DECODE_PLANES)
@@ -306,19 +336,18 @@ static int vandrel_header_(struct vandrel_decoder* d) {
     if ((e = vandrel_copy_in_(d, h, sizeof h)) != 0) return e;
     for (i = 0; i < 4; ++i)
         if (h[i] != (uint8_t)VANDREL_STREAM_MAGIC[i]) return VANDREL_DECODE_E_MAGIC;
-#ifdef VANDREL_DECODE_VERSION_1
-    if (h[4] < 1 || h[4] > VANDREL_STREAM_VERSION || (h[4] == 2 && h[6] > 7))
-#else
+#ifndef VANDREL_DECODE_VERSION_1
     if (h[4] == 1) return VANDREL_DECODE_E_VERSION_1;
-    if (h[4] != VANDREL_STREAM_VERSION || h[6] > 7)
 #endif
+    /* Version 2 is version 3 without replays and colour tables. */
+    if (h[4] < 1 || h[4] > VANDREL_STREAM_VERSION || (h[4] > 1 && h[6] >= (h[4] == 2 ? 8 : 16)))
         return VANDREL_DECODE_E_VERSION;
     if (h[5] >= VANDREL_LAYOUT_COUNT || (h[4] == 1 && h[6] > 1)) return VANDREL_DECODE_E_LAYOUT;
     d->version = h[4];
     d->layout = h[5];
     d->blue_first = (uint8_t)(h[6] & VANDREL_STREAM_FLAG_BLUE_FIRST);
 #ifndef VANDREL_DECODE_PLANES
-    if (h[6] > VANDREL_STREAM_FLAG_BLUE_FIRST) return VANDREL_DECODE_E_PLANES;
+    if (h[6] & (VANDREL_STREAM_FLAG_ALPHA | VANDREL_STREAM_FLAG_PALETTE)) return VANDREL_DECODE_E_PLANES;
 #else
     if (h[6] & (VANDREL_STREAM_FLAG_ALPHA | VANDREL_STREAM_FLAG_PALETTE)) {
         uint8_t bits[2];
@@ -337,6 +366,17 @@ static int vandrel_header_(struct vandrel_decoder* d) {
     d->low_ = (uint8_t)(h[5] == VANDREL_LAYOUT_RGB565_LE ? 0 : 1);
     d->height = (uint16_t)((unsigned)h[7] << 8 | h[8]);
     d->width = (uint16_t)((unsigned)h[9] << 8 | h[10]);
+    if (h[6] & VANDREL_STREAM_FLAG_TABLE) {
+        /* Its colours less one, then the colours, looked up where tabled pixels name them. A
+         * paletted stream has none: its rows are indices. */
+        const size_t at = d->at_ - (size_t)(d->end_ - d->next_) + 1;
+        if (h[6] & VANDREL_STREAM_FLAG_PALETTE) return VANDREL_DECODE_E_CORRUPT;
+        if ((e = vandrel_copy_in_(d, &d->table_last_, 1)) != 0) return e;
+        d->table_ = at;
+        i = (d->table_last_ + 1u) * d->bytes_per_pixel;
+        if (!d->read_ && (size_t)(d->end_ - d->next_) < i) return VANDREL_DECODE_E_CUT;
+        vandrel_jump_(d, d->next_, at + i, d->read_ ? (size_t)-1 : d->limit_);
+    }
     /* A step is a number added to a pixel's number: each channel's change times its unit, a change below
      * zero wrapping, which the sum undoes. */
     for (i = 0; i < 3; ++i) u[i] = (uint32_t)1 << shifts[h[5]][i];
@@ -353,7 +393,8 @@ static int vandrel_header_(struct vandrel_decoder* d) {
 static int vandrel_start_(struct vandrel_decoder* d, int e) {
     d->width = d->height = d->row_ = d->count_ = 0;
     d->bytes_per_pixel = d->layout = d->blue_first = d->version = d->op_ = 0;
-    d->index_bits = d->alpha_bits = d->palette_unread_ = 0;
+    d->index_bits = d->alpha_bits = d->palette_unread_ = d->table_last_ = 0;
+    d->resume_ = d->table_ = 0;
     d->pixel_ = 0;
     d->status_ = 0;
     if (e == 0) e = vandrel_header_(d);
@@ -368,16 +409,23 @@ int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t s
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = 0;
     d->next_ = d->end_ = data;
-    if (data) d->end_ = data + size;
+    d->at_ = d->limit_ = 0;
+    if (data) {
+        d->end_ = data + size;
+        d->at_ = d->limit_ = size;
+    }
     return vandrel_start_(d, data ? 0 : VANDREL_DECODE_E_ARGUMENT);
 }
 
-int vandrel_decode_open_reader(struct vandrel_decoder* d, size_t (*read)(void* context, uint8_t* buffer, size_t count),
+int vandrel_decode_open_reader(struct vandrel_decoder* d,
+                               size_t (*read)(void* context, size_t offset, uint8_t* buffer, size_t count),
                                void* context) {
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = read;
     d->context_ = context;
     d->next_ = d->end_ = d->buffer_;
+    d->at_ = 0;
+    d->limit_ = (size_t)-1;
     return vandrel_start_(d, read ? 0 : VANDREL_DECODE_E_ARGUMENT);
 }
 
@@ -562,7 +610,27 @@ static VANDREL_APART_ void vandrel_turn_(uint8_t* p, const uint8_t* end) {
 
 /* Each operation's count bits, by the operation byte's high nibble. */
 static const uint8_t vandrel_count_bits_[16] = {0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F,
-                                                0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x0F, 0x07};
+                                                0x1F, 0x1F, 0x0F, 0x0F, 0x1F, 0x1F, 0x0F, 0x07};
+
+/* `n` pixels named by their index in the colour table. */
+static VANDREL_APART_ int vandrel_tabled_(struct vandrel_decoder* d, uint8_t* out, unsigned n) {
+    const unsigned bpp = d->bytes_per_pixel;
+    unsigned i, k, got;
+    size_t at;
+    for (; n != 0; --n, out += bpp) {
+        if (!vandrel_fill_(d, 1)) return VANDREL_DECODE_E_CUT;
+        i = *d->next_++;
+        if (d->table_ == 0 || i > d->table_last_) return VANDREL_DECODE_E_CORRUPT;
+        at = d->table_ + (size_t)i * bpp;
+        if (!d->read_) vandrel_copy_(out, d->end_ - d->at_ + at, bpp);
+        /* A reader may hand out fewer bytes than asked for. */
+        for (k = 0; d->read_ && k < bpp; k += got)
+            if ((got = (unsigned)d->read_(d->context_, at + k, out + k, bpp - k)) == 0 || got > bpp - k)
+                return VANDREL_DECODE_E_CUT;
+    }
+    d->pixel_ = vandrel_get_(d, out - bpp);
+    return VANDREL_DECODE_OK;
+}
 
 /* One row of a version 2 stream. An operation's bytes before its pixels (at most four) are made
  * available at once and read straight from the stream, and so are a step operation's bytes where the
@@ -574,7 +642,7 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
     uint8_t* out = row;
     uint8_t* const end = row + (size_t)d->width * bpp;
     unsigned op, n, more, far;
-    size_t bytes;
+    size_t bytes, at, back;
     int e;
     if (d->count_ != 0) {
         --d->count_;
@@ -602,14 +670,33 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
             vandrel_fill_(d, 4);
             in = d->next_;
             stop = d->end_;
-            if (in == stop) return VANDREL_DECODE_E_CUT;
+            if (in == stop) {
+                /* A replay's bytes all read: on after it. */
+                if (!d->resume_ || (d->read_ && d->at_ != d->limit_)) return VANDREL_DECODE_E_CUT;
+                vandrel_resume_(d);
+                in = d->next_;
+                stop = d->end_;
+                continue;
+            }
         }
+        at = d->at_ - (size_t)(stop - in);
         op = *in++;
         more = vandrel_count_bits_[op >> 4];
         n = (op & more) + 1;
         if ((op & more) == more) {
             if (in == stop) return VANDREL_DECODE_E_CUT;
             n += *in++;
+        }
+        if (op - 0xA0u < 0x10u) {
+            /* A replay: the n bytes of operations D bytes back from this one's first, read again here. */
+            if ((size_t)(stop - in) < 2) return VANDREL_DECODE_E_CUT;
+            back = (size_t)in[0] << 8 | in[1];
+            in += 2;
+            if (d->resume_ || back < n || back > at) return VANDREL_DECODE_E_CORRUPT;
+            d->resume_ = vandrel_jump_(d, in, at - back, at - back + n);
+            in = d->next_;
+            stop = d->end_;
+            continue;
         }
         bytes = (size_t)n * bpp;
         if (bytes > (size_t)(end - out)) return VANDREL_DECODE_E_CORRUPT;
@@ -661,9 +748,15 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
                 from = out - far;
             }
             vandrel_copy_(out, from, bytes);
+        } else if (op < 0xC0) {
+            if ((e = vandrel_tabled_(d, out, n)) != 0) return e;
+            in = d->next_;
+            stop = d->end_;
+            out += bytes;
+            continue;
         } else if (op == 0xF8) {
             /* This row's rest and the next k rows as the rows above them. */
-            if (d->row_ == 0) return VANDREL_DECODE_E_CORRUPT;
+            if (d->row_ == 0 || d->resume_) return VANDREL_DECODE_E_CORRUPT;
             if (in == stop) return VANDREL_DECODE_E_CUT;
             d->count_ = *in;
             d->next_ = in + 1;
@@ -676,6 +769,11 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
         d->pixel_ = vandrel_get_(d, out - bpp);
     }
     d->next_ = in;
+    /* A replay ends with the row or before it. */
+    if (d->resume_) {
+        if (in != stop || vandrel_fill_(d, 1) != 0) return VANDREL_DECODE_E_CORRUPT;
+        vandrel_resume_(d);
+    }
     return VANDREL_DECODE_OK;
 }
 
@@ -809,6 +907,8 @@ static int vandrel_next_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* a
 #endif
     if (e == 0 && d->row_ + 1 == d->height && (d->count_ != 0 || vandrel_fill_(d, 1) != 0))
         e = d->count_ != 0 && d->version != 1 ? VANDREL_DECODE_E_CORRUPT : VANDREL_DECODE_E_TRAILING;
+    /* Operations cut by a replay's end are corrupt, not the stream cut short. */
+    if (e == VANDREL_DECODE_E_CUT && d->resume_) e = VANDREL_DECODE_E_CORRUPT;
     if (e != 0) {
         d->status_ = (int8_t)e;
         return e;
