@@ -1,7 +1,9 @@
 // The compressed stream's encoder: each row on its own, a pass from the row's end back to its start
 // finds the fewest bytes for every rest of the row (steps from the previous pixel, runs, copies from
-// the row above, matches earlier in the row or further right above, literals), then a forward pass
-// writes the chosen operations. Rows equal to the one above are covered by one operation.
+// the row above, matches earlier in the row or further right above, replays of earlier rows'
+// operations, tabled colours, literals), then a forward pass writes the chosen operations. Rows equal
+// to the one above are covered by one operation. The whole stream is encoded once without a table and,
+// where literals repeated colours, once more with them in one, and the smaller kept.
 #include "writers/compressed_stream.h"
 
 #include <algorithm>
@@ -11,35 +13,22 @@
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <unordered_map>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "byte_plane_stream.h"
+#include "stream_colour_table.h"
+#include "stream_operations.h"
+#include "stream_replays.h"
 #include "vandrel/decode.h"
 #include "writers/alpha_plane.h"
 #include "writers/pixel_bytes.h"
 
 namespace {
 
-// Counts an operation's first byte holds: up to `shortMax` in the byte itself, up to `longMax` with
-// one byte more.
-struct CountField {
-    std::uint8_t code;  // the first byte with a zero count
-    unsigned bits;
-    unsigned base;  // the count the field's 0 stands for
-    unsigned ShortMax() const { return (1u << bits) - 2 + base; }
-    unsigned LongMax() const { return ShortMax() + 1 + 255; }
-    unsigned Bytes(unsigned n) const { return n <= ShortMax() ? 1 : 2; }
-};
-constexpr CountField kLiteral{0x00, 6, 1};
-constexpr CountField kSmallSteps{0x40, 6, 1};
-constexpr CountField kSteps{0x80, 5, 1};
-constexpr CountField kRun{0xC0, 5, 1};
-constexpr CountField kAbove{0xE0, 4, 1};
-constexpr CountField kMatch{0xF0, 3, 2};
-constexpr CountField kReplay{0xA0, 4, 1};
-constexpr CountField kTabled{0xB0, 4, 1};
+using namespace stream_encoding;
+
 constexpr std::uint8_t kSameRows = 0xF8;
 constexpr unsigned kMaxSameRows = 255;
 constexpr unsigned kMatchCandidates = 24;
@@ -48,16 +37,6 @@ constexpr unsigned kMatchCandidates = 24;
 // each, first channel highest.
 constexpr std::array<std::uint8_t, 16> kSmallStepCodes = {0x15, 0x11, 0x19, 0x16, 0x14, 0x05, 0x25, 0x29,
                                                           0x01, 0x1A, 0x10, 0x09, 0x21, 0x18, 0x12, 0x26};
-
-enum class Op : std::uint8_t { Literal, SmallSteps, Steps, Run, Above, Match, SameRows, Replay, Tabled };
-
-struct Choice {
-    Op op = Op::Literal;
-    std::uint32_t count = 1;
-    std::uint32_t from = 0;   // a match's source pixel
-    std::uint32_t bytes = 0;  // a replay's bytes of operations
-    std::uint64_t at = 0;     // where a replay's operations start in the stream
-};
 
 // Pixels of one layout as numbers, and the steps between them.
 class PixelNumbers {
@@ -95,37 +74,6 @@ int StepByte(const std::array<int, 3>& c) {
     if (c[0] < -4 || c[0] > 3 || c[1] < -4 || c[1] > 3 || c[2] < -2 || c[2] > 1) return -1;
     return (c[0] + 4) << 5 | (c[1] + 4) << 2 | (c[2] + 2);
 }
-
-// One row's facts the choice needs, each pixel's number beside its codes.
-struct RowFacts {
-    std::vector<std::uint32_t> pixel, above;
-    std::vector<int> small, step;  // codes from the previous pixel, or -1
-    std::vector<std::uint32_t> smallEnd, stepEnd, runEnd, aboveEnd;
-    std::vector<std::uint32_t> matchLength, matchFrom;  // the longest match and its source (row x width + x)
-    std::vector<std::uint32_t> replayLength, replayBytes;  // the longest replay of earlier operations
-    std::vector<std::uint64_t> replayAt;
-    std::vector<std::uint32_t> tabledEnd;  // where the run of colours the table holds ends
-};
-
-// Colours the stream's table holds, by their number, and each one's index.
-class ColourTable {
-public:
-    void Assign(std::vector<std::uint32_t> colours) {
-        colours_ = std::move(colours);
-        index_.clear();
-        for (std::size_t i = 0; i < colours_.size(); ++i) index_.emplace(colours_[i], static_cast<std::uint8_t>(i));
-    }
-    const std::vector<std::uint32_t>& Colours() const { return colours_; }
-    // The colour's index, or -1.
-    int IndexOf(std::uint32_t colour) const {
-        const auto at = index_.find(colour);
-        return at == index_.end() ? -1 : at->second;
-    }
-
-private:
-    std::vector<std::uint32_t> colours_;
-    std::unordered_map<std::uint32_t, std::uint8_t> index_;
-};
 
 // The longest match for every pixel: earlier in this row, or at or right of it in the row above
 // (sources numbered x for this row, width + x for the row above).
@@ -210,148 +158,6 @@ void Describe(RowFacts& f, const PixelNumbers& numbers, std::uint32_t previous, 
     }
     FindMatches(f, hasAbove);
 }
-
-// An operation as written, kept to be replayed.
-struct WrittenOp {
-    Op op;
-    std::uint32_t x, count;
-    std::uint32_t distance;  // a match's two bytes
-    std::uint64_t at;        // its first byte's place in the stream
-    std::uint32_t bytes;
-};
-
-// Earlier rows' operations, found again by the two pixels each starts at, so that a row repeating part
-// of a row further up (lines of the same words, a shape seen before) names those operations instead
-// of coding its pixels again. A replay is taken only where every replayed operation gives this row's
-// pixels here, with this row's neighbours: the row above, the pixels to the left, the previous one.
-class ReplayFinder {
-public:
-    // Fills f's replays for a row whose operations start at `rowAt` in the stream.
-    void Find(RowFacts& f, std::uint32_t previous, bool hasAbove, std::uint64_t rowAt) const {
-        const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
-        f.replayLength.assign(width + 1, 0);
-        f.replayBytes.assign(width + 1, 0);
-        f.replayAt.assign(width + 1, 0);
-        if (rows_.empty() || width < 2) return;
-        // The replay's distance back must fit its two bytes wherever this row's operations put it.
-        const std::uint64_t reachStart = rowAt + std::uint64_t{width} * 4 + 8;
-        const std::uint64_t earliest = reachStart > kReach ? reachStart - kReach : 0;
-        std::uint64_t work = std::uint64_t{width} * kWorkPerPixel;
-        for (std::uint32_t x = 0; x + 1 < width && work > 0;) {
-            const std::uint64_t* ways = &table_[std::size_t{Hash(f.pixel[x], f.pixel[x + 1])} * kWays];
-            std::uint32_t bestLength = 0, bestBytes = 0;
-            std::uint64_t bestAt = 0;
-            for (unsigned w = 0; w < kWays && work > 0; ++w) {
-                if (ways[w] == 0) continue;
-                const std::uint64_t rowIndex = (ways[w] - 1) >> 16;
-                if (rowIndex < firstRow_) continue;
-                const Row& row = rows_[rowIndex - firstRow_];
-                const std::uint32_t first = (ways[w] - 1) & 0xFFFF;
-                if (first >= row.ops.size() || row.ops[first].at < earliest) continue;
-                std::uint32_t length = 0, bytes = 0;
-                Try(f, previous, hasAbove, row, first, x, length, bytes, work);
-                if (length > bestLength) bestLength = length, bestBytes = bytes, bestAt = row.ops[first].at;
-            }
-            if (bestLength == 0) {
-                ++x;
-                continue;
-            }
-            f.replayLength[x] = bestLength;
-            f.replayBytes[x] = bestBytes;
-            f.replayAt[x] = bestAt;
-            // Inside a replay found, later starts are not looked for: they would find its tail.
-            x += 1;
-        }
-    }
-
-    // Keeps a row's pixels and the operations written for it (none of them replays).
-    void Add(const std::vector<std::uint32_t>& pixel, std::uint32_t previous, std::vector<WrittenOp> ops) {
-        const std::uint64_t index = firstRow_ + rows_.size();
-        for (std::uint32_t i = 0; i < ops.size() && i <= 0xFFFF; ++i) {
-            const WrittenOp& o = ops[i];
-            if (o.op == Op::SameRows || o.op == Op::Replay || o.x + 1 >= pixel.size()) continue;
-            std::uint64_t* ways = &table_[std::size_t{Hash(pixel[o.x], pixel[o.x + 1])} * kWays];
-            std::move_backward(ways, ways + kWays - 1, ways + kWays);
-            ways[0] = (index << 16 | i) + 1;
-        }
-        pixels_ += pixel.size();
-        rows_.push_back(Row{pixel, previous, std::move(ops)});
-        // Rows beyond any replay's reach, or beyond the memory kept for them, go.
-        while (rows_.size() > 1 && (pixels_ > kMostPixels || rows_.front().ops.empty() ||
-                                    rows_.front().ops.back().at + kReach < rows_.back().ops.front().at)) {
-            pixels_ -= rows_.front().pixel.size();
-            rows_.pop_front();
-            ++firstRow_;
-        }
-    }
-
-private:
-    struct Row {
-        std::vector<std::uint32_t> pixel;
-        std::uint32_t previous;
-        std::vector<WrittenOp> ops;
-    };
-    static constexpr unsigned kBucketBits = 14, kWays = 32;
-    static constexpr std::uint64_t kReach = 0xFFFF;
-    static constexpr std::size_t kMostPixels = std::size_t{1} << 22;
-    static constexpr std::uint64_t kWorkPerPixel = 4096;
-
-    static std::uint32_t Hash(std::uint32_t a, std::uint32_t b) {
-        return static_cast<std::uint32_t>((a * 2654435761u ^ b * 40503u ^ b >> 7) >> (32 - kBucketBits));
-    }
-
-    // Replays `row`'s operations from `first` at x while each gives this row's pixels; answers in
-    // `length` and `bytes` the pixels and stream bytes of the longest run of them that fits a replay.
-    static void Try(const RowFacts& f, std::uint32_t previous, bool hasAbove, const Row& row, std::uint32_t first,
-                    std::uint32_t x, std::uint32_t& length, std::uint32_t& bytes, std::uint64_t& work) {
-        const std::uint32_t width = static_cast<std::uint32_t>(f.pixel.size());
-        std::uint32_t at = x, used = 0;
-        for (std::uint32_t i = first; i < row.ops.size(); ++i) {
-            const WrittenOp& o = row.ops[i];
-            const std::uint32_t n = o.count;
-            if (o.op == Op::SameRows || o.op == Op::Replay || at + n > width || used + o.bytes > kReplay.LongMax()) return;
-            if (row.pixel[o.x + n - 1] != f.pixel[at + n - 1]) return;
-            work -= std::min<std::uint64_t>(work, n);
-            for (std::uint32_t k = 0; k < n; ++k)
-                if (row.pixel[o.x + k] != f.pixel[at + k]) return;
-            switch (o.op) {
-            case Op::Run:
-            case Op::Steps:
-            case Op::SmallSteps:
-                // They start from the previous pixel; inside the replay that is one of its own.
-                if (i == first && (at == 0 ? previous : f.pixel[at - 1]) != (o.x == 0 ? row.previous : row.pixel[o.x - 1]))
-                    return;
-                break;
-            case Op::Above:
-                if (!hasAbove || f.aboveEnd[at] < at + n) return;
-                break;
-            case Op::Match:
-                if (o.distance & 0x8000u) {
-                    const std::uint32_t d = o.distance & 0x7FFFu;
-                    if (!hasAbove || at + d + n > width) return;
-                    for (std::uint32_t k = 0; k < n; ++k)
-                        if (f.above[at + d + k] != f.pixel[at + k]) return;
-                } else {
-                    if (o.distance > at) return;
-                    for (std::uint32_t k = 0; k < n; ++k)
-                        if (f.pixel[at + k - o.distance] != f.pixel[at + k]) return;
-                }
-                break;
-            default: break;
-            }
-            at += n;
-            used += o.bytes;
-            length = at - x;
-            bytes = used;
-            if (work == 0) return;
-        }
-    }
-
-    std::deque<Row> rows_;
-    std::uint64_t firstRow_ = 0;
-    std::size_t pixels_ = 0;
-    std::vector<std::uint64_t> table_ = std::vector<std::uint64_t>(std::size_t{kWays} << kBucketBits, 0);
-};
 
 // Sliding-window minimum of keys over positions added in falling order.
 class WindowMinimum {
@@ -527,7 +333,8 @@ bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* by
             break;
         case Op::Tabled:
             out.PutCount(kTabled, c.count);
-            for (std::uint32_t i = 0; i < c.count; ++i) out.Put(static_cast<std::uint8_t>(table.IndexOf(f.pixel[x + i])));
+            for (std::uint32_t i = 0; i < c.count; ++i)
+                out.Put(static_cast<std::uint8_t>(table.IndexOf(f.pixel[x + i])));
             break;
         case Op::SmallSteps:
             out.PutCount(kSmallSteps, c.count);
@@ -570,10 +377,9 @@ void PutHeader(PixelLayout layout, bool blueFirst, std::uint32_t width, std::uin
                const StreamPlanes& planes, const ColourTable& table, StreamOut& out) {
     const unsigned indexBits =
         planes.paletted ? IndexBits(static_cast<unsigned>(planes.paletted->Colours().size())) : 0;
-    const unsigned flags = (blueFirst ? VANDREL_STREAM_FLAG_BLUE_FIRST : 0) |
-                           (planes.alphaBits != 0 ? VANDREL_STREAM_FLAG_ALPHA : 0) |
-                           (indexBits != 0 ? VANDREL_STREAM_FLAG_PALETTE : 0) |
-                           (table.Colours().empty() ? 0 : VANDREL_STREAM_FLAG_TABLE);
+    const unsigned flags =
+        (blueFirst ? VANDREL_STREAM_FLAG_BLUE_FIRST : 0) | (planes.alphaBits != 0 ? VANDREL_STREAM_FLAG_ALPHA : 0) |
+        (indexBits != 0 ? VANDREL_STREAM_FLAG_PALETTE : 0) | (table.Colours().empty() ? 0 : VANDREL_STREAM_FLAG_TABLE);
     const std::uint8_t header[VANDREL_STREAM_HEADER_SIZE] = {VANDREL_STREAM_MAGIC[0],
                                                              VANDREL_STREAM_MAGIC[1],
                                                              VANDREL_STREAM_MAGIC[2],
@@ -606,19 +412,6 @@ void PutHeader(PixelLayout layout, bool blueFirst, std::uint32_t width, std::uin
         out.Put(static_cast<std::uint8_t>(lowFirst ? colour : colour >> 8));
         out.Put(static_cast<std::uint8_t>(lowFirst ? colour >> 8 : colour));
     }
-}
-
-// The colours worth a table: those that literals repeat often enough to pay for their place in it,
-// most repeated first.
-std::vector<std::uint32_t> ChooseTable(const std::unordered_map<std::uint32_t, std::uint32_t>& literals, unsigned bpp) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> worth;
-    for (const auto& [colour, count] : literals)
-        if (count * (bpp - 1) > bpp) worth.emplace_back(count, colour);
-    std::sort(worth.begin(), worth.end(), std::greater<>());
-    if (worth.size() > 256) worth.resize(256);
-    std::vector<std::uint32_t> colours;
-    for (const auto& [count, colour] : worth) colours.push_back(colour);
-    return colours;
 }
 
 // The rows of a byte plane, each coded against the one above.

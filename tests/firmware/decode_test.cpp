@@ -31,8 +31,8 @@ constexpr std::size_t kGuard = 8;
 
 // Version 3, 4 x 2 rgb565 with a table of two colours: a tabled pair and a run; a replay of the pair's
 // operation (at offset 16, 4 bytes back from offset 20), a literal and a run.
-const Bytes kTableAndReplay = Stream(2, 8, 2, 4, {1, 0xF8, 0x00, 0x00, 0x1F,  0xB1, 0, 1,  0xC1,
-                                                  0xA2, 0x00, 0x04,  0x00, 0x07, 0xE0,  0xC0}, 3);
+const Bytes kTableAndReplay =
+    Stream(2, 8, 2, 4, {1, 0xF8, 0x00, 0x00, 0x1F, 0xB1, 0, 1, 0xC1, 0xA2, 0x00, 0x04, 0x00, 0x07, 0xE0, 0xC0}, 3);
 
 // Every row until the decoder answers other than 0, each row's bytes in turn, and that code. Bytes
 // past the row must stay untouched.
@@ -196,14 +196,14 @@ TEST(Decode, answers_a_code_for_what_it_cannot_show) {
         {"3: index past the table", Stream(2, 8, 1, 1, {0, 1, 2, 0xB0, 1}, 3), 0, VANDREL_DECODE_E_CORRUPT},
         // Rows of one pixel: a literal at offset 11; a replay of it at 14; then a replay of that replay,
         // of more bytes than lie before it, from before the stream, and of two pixels' operations.
-        {"3: replay of a replay", Stream(2, 0, 3, 1, {0x00, 1, 2,  0xA2, 0x00, 0x03,  0xA2, 0x00, 0x03}, 3), 0,
+        {"3: replay of a replay", Stream(2, 0, 3, 1, {0x00, 1, 2, 0xA2, 0x00, 0x03, 0xA2, 0x00, 0x03}, 3), 0,
          VANDREL_DECODE_E_CORRUPT},
-        {"3: replay of itself", Stream(2, 0, 2, 1, {0x00, 1, 2,  0xA3, 0x00, 0x03}, 3), 0, VANDREL_DECODE_E_CORRUPT},
-        {"3: replay before the stream", Stream(2, 0, 2, 1, {0x00, 1, 2,  0xA0, 0x00, 0x0F}, 3), 0,
+        {"3: replay of itself", Stream(2, 0, 2, 1, {0x00, 1, 2, 0xA3, 0x00, 0x03}, 3), 0, VANDREL_DECODE_E_CORRUPT},
+        {"3: replay before the stream", Stream(2, 0, 2, 1, {0x00, 1, 2, 0xA0, 0x00, 0x0F}, 3), 0,
          VANDREL_DECODE_E_CORRUPT},
-        {"3: replay past the row", Stream(2, 0, 3, 1, {0x00, 1, 2,  0xC0,  0xA3, 0x00, 0x04}, 3), 0,
+        {"3: replay past the row", Stream(2, 0, 3, 1, {0x00, 1, 2, 0xC0, 0xA3, 0x00, 0x04}, 3), 0,
          VANDREL_DECODE_E_CORRUPT},
-        {"3: replay cutting an operation", Stream(2, 0, 2, 1, {0x00, 1, 2,  0xA1, 0x00, 0x03}, 3), 0,
+        {"3: replay cutting an operation", Stream(2, 0, 2, 1, {0x00, 1, 2, 0xA1, 0x00, 0x03}, 3), 0,
          VANDREL_DECODE_E_CORRUPT},
     };
     for (const RefusedCase& c : cases) {

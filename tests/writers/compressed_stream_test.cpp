@@ -85,6 +85,13 @@ MemoryPicture Rgb565Row(std::initializer_list<std::uint16_t> values, std::uint32
     return picture;
 }
 
+// Eight colours no step reaches from another, a row of black, and the eight again.
+MemoryPicture ReplayedRow() {
+    MemoryPicture picture = Rgb565Row({0xF800, 0x07E0, 0x001F, 0xFFFF, 0xF81F, 0x07FF, 0xFFE0, 0x8410}, 3);
+    for (std::uint32_t x = 0; x < 8; ++x) picture.Set(x, 1, 0, 0, 0);
+    return picture;
+}
+
 struct EncodedCase {
     const char* name;
     MemoryPicture picture;
@@ -121,6 +128,19 @@ TEST(CompressedStream, writes_the_bytes_of_small_pictures) {
         // Three equal rows: a literal of two, then the rest of the second row and one row more as above.
         {"same rows", Rgb565Row({0xF800, 0x07E0}, 3), PixelLayout::Rgb565, false,
          {'V', 'R', 'L', 'E', 2, 2, 0, 0, 3, 0, 2,  0x01, 0xF8, 0x00, 0x07, 0xE0,  0xF8, 0x01}},
+        // Eight colours; black (a literal and a run); the eight again, as the first row's literal
+        // replayed: its 17 bytes at offset 11, 21 bytes back from offset 32.
+        {"replay", ReplayedRow(), PixelLayout::Rgb565, false,
+         {'V', 'R', 'L', 'E', 3, 2, 0, 0, 3, 0, 8,
+          0x07, 0xF8, 0x00, 0x07, 0xE0, 0x00, 0x1F, 0xFF, 0xFF, 0xF8, 0x1F, 0x07, 0xFF, 0xFF, 0xE0, 0x84, 0x10,
+          0x00, 0x00, 0x00, 0xC6,  0xAF, 0x01, 0x00, 0x15}},
+        // Four colours three times each, no two neighbours alike twice: a table of them (equally
+        // often, so the higher number first) and every pixel by its index.
+        {"table", Rgb565Row({0xF800, 0x07E0, 0x001F, 0xFFFF, 0x07E0, 0xF800, 0xFFFF, 0x001F, 0xF800, 0x001F, 0x07E0,
+                             0xFFFF}),
+         PixelLayout::Rgb565, false,
+         {'V', 'R', 'L', 'E', 3, 2, 8, 0, 1, 0, 12,  3, 0xFF, 0xFF, 0xF8, 0x00, 0x07, 0xE0, 0x00, 0x1F,
+          0xBB, 1, 2, 3, 0, 2, 1, 0, 3, 1, 3, 2, 0}},
     };
     // clang-format on
     for (const EncodedCase& c : cases) {
@@ -147,29 +167,63 @@ MemoryPicture Patterned(std::uint32_t width, std::uint32_t height) {
     return picture;
 }
 
+// Lines of the same words in smoothed shades on a flat ground, each line shifted: rows that replay
+// rows further up, and shades a table holds.
+MemoryPicture Lettered(std::uint32_t width, std::uint32_t height) {
+    MemoryPicture picture(width, height);
+    const std::uint8_t glyph[7] = {0x0E, 0x11, 0x1F, 0x11, 0x11, 0x0A, 0x04};
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t line = y / 10, gy = y % 10, gx = (x + line * 3) % 7;
+            const bool ink = gy < 7 && gx < 5 && (glyph[gy] >> (4 - gx) & 1) != 0;
+            const std::uint8_t shade = static_cast<std::uint8_t>(ink ? 230 - 40 * ((x + gy) % 3) : 20);
+            picture.Set(x, y, shade, shade, static_cast<std::uint8_t>(shade / 2 + 40));
+        }
+    return picture;
+}
+
+// Hands out one to three bytes from any offset, as storage read in small blocks does.
+std::size_t ReadSome(void* context, std::size_t offset, std::uint8_t* buffer, std::size_t count) {
+    const Bytes& stream = *static_cast<const Bytes*>(context);
+    if (offset >= stream.size()) return 0;
+    const std::size_t n = std::min({count, stream.size() - offset, offset % 3 + 1});
+    std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(offset), n, buffer);
+    return n;
+}
+
 TEST(CompressedStream, decodes_to_the_layout_bytes_in_every_layout) {
-    const std::pair<std::uint32_t, std::uint32_t> sides[] = {{300, 1}, {1, 300}, {7, 5}, {131, 9}};
+    const std::pair<std::uint32_t, std::uint32_t> sides[] = {{300, 1}, {1, 300}, {7, 5}, {131, 9}, {90, 40}};
     for (const LayoutDescription& row : kPixelLayouts)
         for (bool blueFirst : {false, true})
-            for (const auto& [width, height] : sides) {
-                const PixelLayout layout = row.layout;
-                SCOPED_TRACE(testing::Message()
-                             << static_cast<int>(layout) << " bgr " << blueFirst << " " << width << "x" << height);
-                const MemoryPicture picture = Patterned(width, height);
-                const Bytes stream = Encoded(picture, layout, blueFirst);
-                vandrel_decoder d;
-                ASSERT_EQ(vandrel_decode_open(&d, stream.data(), stream.size()), 0);
-                ASSERT_EQ(d.width, width);
-                ASSERT_EQ(d.height, height);
-                ASSERT_EQ(d.blue_first, blueFirst ? 1 : 0);
-                Bytes row(std::size_t{BytesPerPixel(layout)} * width), expected(row.size());
-                for (std::uint32_t y = 0; y < height; ++y) {
-                    ASSERT_EQ(vandrel_decode_row(&d, row.data()), 0);
-                    LayoutPixelBytes(layout, blueFirst, &picture.rgb[3 * std::size_t{y} * width], width,
-                                     expected.data());
-                    ASSERT_EQ(row, expected) << "row " << y;
-                }
-            }
+            for (const auto& [width, height] : sides)
+                for (const bool lettered : {false, true})
+                    for (const bool fromReader : {false, true}) {
+                        const PixelLayout layout = row.layout;
+                        SCOPED_TRACE(testing::Message()
+                                     << static_cast<int>(layout) << " bgr " << blueFirst << " " << width << "x"
+                                     << height << " lettered " << lettered << " reader " << fromReader);
+                        const MemoryPicture picture = lettered ? Lettered(width, height) : Patterned(width, height);
+                        Bytes stream = Encoded(picture, layout, blueFirst);
+                        // The lettered lines need what version 3 added.
+                        if (lettered && height == 40) {
+                            EXPECT_EQ(stream[4], 3);
+                        }
+                        vandrel_decoder d;
+                        ASSERT_EQ(fromReader ? vandrel_decode_open_reader(&d, ReadSome, &stream)
+                                             : vandrel_decode_open(&d, stream.data(), stream.size()),
+                                  0);
+                        ASSERT_EQ(d.width, width);
+                        ASSERT_EQ(d.height, height);
+                        ASSERT_EQ(d.blue_first, blueFirst ? 1 : 0);
+                        Bytes row(std::size_t{BytesPerPixel(layout)} * width), expected(row.size());
+                        for (std::uint32_t y = 0; y < height; ++y) {
+                            ASSERT_EQ(vandrel_decode_row(&d, row.data()), 0);
+                            LayoutPixelBytes(layout, blueFirst, &picture.rgb[3 * std::size_t{y} * width], width,
+                                             expected.data());
+                            ASSERT_EQ(row, expected) << "row " << y;
+                        }
+                        EXPECT_EQ(vandrel_decode_row(&d, row.data()), VANDREL_DECODE_E_DONE);
+                    }
 }
 
 TEST(CompressedStream, never_larger_than_the_raw_bound) {

@@ -184,10 +184,10 @@ struct vandrel_decoder {
     const uint8_t* end_;
     size_t (*read_)(void* context, size_t offset, uint8_t* buffer, size_t count);
     void* context_;
-    size_t at_;     /* the stream offset of the byte at end_ */
-    size_t limit_;  /* in memory: the stream's size; from a reader: where reading stops */
-    size_t resume_; /* during a replay, the offset to go on from; 0 otherwise */
-    size_t table_;  /* the offset of the colour table's first colour; 0 without one */
+    size_t at_;          /* the stream offset of the byte at end_ */
+    size_t limit_;       /* in memory: the stream's size; from a reader: where reading stops */
+    size_t resume_;      /* during a replay, the offset to go on from; 0 otherwise */
+    size_t table_;       /* the offset of the colour table's first colour; 0 without one */
     uint32_t pixel_;     /* the previous pixel; the step loops find the steps right behind it */
     uint32_t steps_[48]; /* small steps [0, 16), steps by high nibble [16, 32) and low nibble [32, 48) */
     uint8_t buffer_[VANDREL_DECODE_BUFFER_SIZE];

@@ -1,0 +1,21 @@
+// Which colours the compressed stream's table holds.
+#include "stream_colour_table.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace stream_encoding {
+
+std::vector<std::uint32_t> ChooseTable(const std::unordered_map<std::uint32_t, std::uint32_t>& literals, unsigned bpp) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> worth;
+    for (const auto& [colour, count] : literals)
+        if (count * (bpp - 1) > bpp) worth.emplace_back(count, colour);
+    std::sort(worth.begin(), worth.end(), std::greater<>());
+    if (worth.size() > 256) worth.resize(256);
+    std::vector<std::uint32_t> colours;
+    for (const auto& [count, colour] : worth) colours.push_back(colour);
+    return colours;
+}
+
+}  // namespace stream_encoding
