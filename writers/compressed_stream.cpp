@@ -355,6 +355,7 @@ bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* by
             break;
         }
         case Op::Replay: {
+            distance = c.bytes;
             out.MarkReplay();
             out.PutCount(kReplay, c.bytes);
             const std::uint64_t back = at - c.at;
@@ -552,7 +553,7 @@ IoResult EncodeCompressedStream(const Picture& picture, PixelLayout layout, bool
         ColourTable none, table;
         std::vector<std::uint8_t> plain, tabled;
         const auto literals = EncodeWith(picture, layout, blueFirst, planes, none, plain);
-        table.Assign(ChooseTable(literals, BytesPerPixel(layout)));
+        table.Assign(ChooseTable(literals, BytesPerPixel(layout), plain.size()));
         if (!table.Colours().empty()) EncodeWith(picture, layout, blueFirst, planes, table, tabled);
         const std::vector<std::uint8_t>& best =
             !table.Colours().empty() && tabled.size() < plain.size() ? tabled : plain;

@@ -29,7 +29,10 @@ private:
 };
 
 // The colours worth a table: those that literals repeat often enough (`literals`, each colour's count)
-// to pay for their place in it, most repeated first, at most 256.
-std::vector<std::uint32_t> ChooseTable(const std::unordered_map<std::uint32_t, std::uint32_t>& literals, unsigned bpp);
+// to pay for their place in it, most repeated first, at most 256. None where together they would save
+// less than a 64th of a stream of `streamBytes` without them: the second encoding would cost more time
+// than its bytes are worth.
+std::vector<std::uint32_t> ChooseTable(const std::unordered_map<std::uint32_t, std::uint32_t>& literals, unsigned bpp,
+                                       std::uint64_t streamBytes);
 
 }  // namespace stream_encoding

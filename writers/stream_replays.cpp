@@ -6,8 +6,9 @@
 
 namespace stream_encoding {
 
-std::uint32_t ReplayFinder::Hash(std::uint32_t a, std::uint32_t b) {
-    return static_cast<std::uint32_t>((a * 2654435761u ^ b * 40503u ^ b >> 7) >> (32 - kBucketBits));
+std::uint32_t ReplayFinder::Fingerprint(std::uint32_t a, std::uint32_t b) {
+    const std::uint64_t mixed = (std::uint64_t{a} << 32 | b) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::uint32_t>(mixed >> 32);
 }
 
 // Replays `row`'s operations from `first` at x while each gives this row's pixels; answers in
@@ -67,12 +68,17 @@ void ReplayFinder::Find(RowFacts& f, std::uint32_t previous, bool hasAbove, std:
     const std::uint64_t reachStart = rowAt + std::uint64_t{width} * 4 + 8;
     const std::uint64_t earliest = reachStart > kReach ? reachStart - kReach : 0;
     std::uint64_t work = std::uint64_t{width} * kWorkPerPixel;
+    // Every 8th row tries them all, so that pictures whose replays start further down find them.
+    const unsigned tried = saved_ * 64 >= written_ || (firstRow_ + rows_.size()) % 8 == 0 ? kWays : kFewWays;
     for (std::uint32_t x = 0; x + 1 < width && work > 0;) {
-        const std::uint64_t* ways = &table_[std::size_t{Hash(f.pixel[x], f.pixel[x + 1])} * kWays];
+        const std::uint32_t print = Fingerprint(f.pixel[x], f.pixel[x + 1]);
+        const std::size_t bucket = std::size_t{print >> (32 - kBucketBits)} * kWays;
+        const std::uint64_t* ways = &table_[bucket];
+        const std::uint32_t* prints = &fingerprints_[bucket];
         std::uint32_t bestLength = 0, bestBytes = 0;
         std::uint64_t bestAt = 0;
-        for (unsigned w = 0; w < kWays && work > 0; ++w) {
-            if (ways[w] == 0) continue;
+        for (unsigned w = 0; w < tried && work > 0; ++w) {
+            if (prints[w] != print || ways[w] == 0) continue;
             const std::uint64_t rowIndex = (ways[w] - 1) >> 16;
             if (rowIndex < firstRow_) continue;
             const Row& row = rows_[rowIndex - firstRow_];
@@ -92,12 +98,21 @@ void ReplayFinder::Find(RowFacts& f, std::uint32_t previous, bool hasAbove, std:
 void ReplayFinder::Add(const std::vector<std::uint32_t>& pixel, std::uint32_t previous, std::vector<WrittenOp> ops) {
     if (ops.empty()) return;
     const std::uint64_t index = firstRow_ + rows_.size();
+    saved_ -= saved_ / 32;
+    written_ -= written_ / 32;
     for (std::uint32_t i = 0; i < ops.size() && i <= 0xFFFF; ++i) {
         const WrittenOp& o = ops[i];
+        written_ += o.bytes;
+        if (o.op == Op::Replay) saved_ += o.distance - o.bytes;
         if (o.op == Op::SameRows || o.op == Op::Replay || o.x + 1 >= pixel.size()) continue;
-        std::uint64_t* ways = &table_[std::size_t{Hash(pixel[o.x], pixel[o.x + 1])} * kWays];
+        const std::uint32_t print = Fingerprint(pixel[o.x], pixel[o.x + 1]);
+        const std::size_t bucket = std::size_t{print >> (32 - kBucketBits)} * kWays;
+        std::uint64_t* ways = &table_[bucket];
+        std::uint32_t* prints = &fingerprints_[bucket];
         std::move_backward(ways, ways + kWays - 1, ways + kWays);
+        std::move_backward(prints, prints + kWays - 1, prints + kWays);
         ways[0] = (index << 16 | i) + 1;
+        prints[0] = print;
     }
     pixels_ += pixel.size();
     rows_.push_back(Row{pixel, previous, std::move(ops)});

@@ -612,20 +612,33 @@ static VANDREL_APART_ void vandrel_turn_(uint8_t* p, const uint8_t* end) {
 static const uint8_t vandrel_count_bits_[16] = {0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F,
                                                 0x1F, 0x1F, 0x0F, 0x0F, 0x1F, 0x1F, 0x0F, 0x07};
 
-/* `n` pixels named by their index in the colour table. */
+/* `n` pixels named by their index in the colour table: from memory, where the stream holds the n
+ * indices, in one loop; otherwise an index at a time, each colour read at its offset. */
 static VANDREL_APART_ int vandrel_tabled_(struct vandrel_decoder* d, uint8_t* out, unsigned n) {
-    const unsigned bpp = d->bytes_per_pixel;
+    const unsigned bpp = d->bytes_per_pixel, last = d->table_last_;
+    const uint8_t* in = d->next_;
     unsigned i, k, got;
-    size_t at;
+    if (d->table_ == 0) return VANDREL_DECODE_E_CORRUPT;
+    if (!d->read_) {
+        const uint8_t* const table = d->end_ - d->at_ + d->table_;
+        const uint8_t* colour;
+        if ((size_t)(d->end_ - in) < n) return VANDREL_DECODE_E_CUT;
+        for (; n != 0; --n, out += bpp) {
+            if ((i = *in++) > last) return VANDREL_DECODE_E_CORRUPT;
+            colour = table + i * bpp;
+            out[0] = colour[0];
+            out[1] = colour[1];
+            if (bpp == 3) out[2] = colour[2];
+        }
+        d->next_ = in;
+    }
     for (; n != 0; --n, out += bpp) {
         if (!vandrel_fill_(d, 1)) return VANDREL_DECODE_E_CUT;
-        i = *d->next_++;
-        if (d->table_ == 0 || i > d->table_last_) return VANDREL_DECODE_E_CORRUPT;
-        at = d->table_ + (size_t)i * bpp;
-        if (!d->read_) vandrel_copy_(out, d->end_ - d->at_ + at, bpp);
+        if ((i = *d->next_++) > last) return VANDREL_DECODE_E_CORRUPT;
         /* A reader may hand out fewer bytes than asked for. */
-        for (k = 0; d->read_ && k < bpp; k += got)
-            if ((got = (unsigned)d->read_(d->context_, at + k, out + k, bpp - k)) == 0 || got > bpp - k)
+        for (k = 0; k < bpp; k += got)
+            if ((got = (unsigned)d->read_(d->context_, d->table_ + i * bpp + k, out + k, bpp - k)) == 0 ||
+                got > bpp - k)
                 return VANDREL_DECODE_E_CUT;
     }
     d->pixel_ = vandrel_get_(d, out - bpp);
