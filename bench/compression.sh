@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sizes of the compressed stream (--compress rle, version 2) beside lz4 -9 and gzip -9 of the same raw
-# pixel bytes, on the six pictures of bench/pictures.sh, in rgb565 and rgb666. Given an earlier
-# vandrel-convert that writes version 1, its streams are measured too. Never part of the tests.
+# Sizes of the compressed stream (--compress rle) beside lz4 -9 and gzip -9 of the same raw pixel
+# bytes, on the six pictures of bench/pictures.sh, in rgb565 and rgb666. Given an earlier
+# vandrel-convert, its streams are measured too, in the "before" column. Never part of the tests.
 # Usage: bash bench/compression.sh [BEFORE_PROGRAM]
 # Pictures and outputs go to $VANDREL_BENCH_DIR (default /tmp/vandrel-compression), never into the repo.
 set -euo pipefail
@@ -14,7 +14,7 @@ mkdir -p "$work"
 source bench/pictures.sh
 
 size() { stat -c %s "$1"; }
-echo "| picture | layout | raw | version 1 | version 2 | \`lz4 -9\` | \`gzip -9\` | version 2 / lz4 |"
+echo "| picture | layout | raw | before | now | \`lz4 -9\` | \`gzip -9\` | now / lz4 |"
 echo "|---|---|---:|---:|---:|---:|---:|---:|"
 for layout in rgb565 rgb666; do
   for name in "${pictures[@]}"; do

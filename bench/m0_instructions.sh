@@ -11,8 +11,9 @@
 # Debian's qemu-user-static, so this log is the counter.
 #
 # Usage: bash bench/m0_instructions.sh [BEFORE_PROGRAM [BEFORE_REVISION]]
-#   BEFORE_PROGRAM: an earlier vandrel-convert (writing version 1), whose streams are decoded by
-#   decode.h as it was at BEFORE_REVISION (a git revision, default 93aec99), for the "before" column.
+#   BEFORE_PROGRAM: an earlier vandrel-convert, whose streams are decoded by decode.h as it was at
+#   BEFORE_REVISION (a git revision of that program, default 93aec99, which wrote version 1), for the
+#   "before" column.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 before=${1:-}
@@ -42,7 +43,7 @@ count() {
 
 header="| picture | layout | output bytes | instructions / byte |"
 rule="|---|---|---:|---:|"
-[ -n "$before" ] && header="| picture | layout | output bytes | before (version 1) | after (version 2) |" &&
+[ -n "$before" ] && header="| picture | layout | output bytes | before | now |" &&
   rule="|---|---|---:|---:|---:|"
 printf '%s\n%s\n' "$header" "$rule"
 for layout in rgb565 rgb666; do

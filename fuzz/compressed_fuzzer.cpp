@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Rows fromMemory = DecodeAll(memory, vandrel_decode_open(&memory, data, size));
     Feed feed{data, size};
     vandrel_decoder reader;
-    const Rows fromReader = DecodeAll(reader, vandrel_decode_open_reader(&reader, ReadUneven, &feed));
+    const Rows fromReader = DecodeAll(reader, vandrel_decode_open_reader_at(&reader, ReadUneven, &feed));
     FUZZ_CHECK(fromMemory.open == fromReader.open && fromMemory.last == fromReader.last);
     FUZZ_CHECK(fromMemory.pixels == fromReader.pixels && fromMemory.planes == fromReader.planes);
     CheckRoundTrip(fromMemory);

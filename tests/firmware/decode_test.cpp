@@ -141,12 +141,12 @@ TEST(Decode, reader_gives_the_same_rows_as_memory) {
     for (const Bytes& stream : {version1, kTableAndReplay}) {
         Feed feed{&stream};
         vandrel_decoder d;
-        const Decoded read = DecodeRows(d, vandrel_decode_open_reader(&d, ReadSome, &feed));
+        const Decoded read = DecodeRows(d, vandrel_decode_open_reader_at(&d, ReadSome, &feed));
         EXPECT_EQ(read.openCode, 0);
         EXPECT_EQ(read.pixels, DecodeMemory(stream).pixels);
         Bytes cut(stream.begin(), stream.end() - 1);
         Feed cutFeed{&cut};
-        EXPECT_EQ(DecodeRows(d, vandrel_decode_open_reader(&d, ReadSome, &cutFeed)).lastCode, VANDREL_DECODE_E_CUT);
+        EXPECT_EQ(DecodeRows(d, vandrel_decode_open_reader_at(&d, ReadSome, &cutFeed)).lastCode, VANDREL_DECODE_E_CUT);
     }
 }
 
@@ -213,6 +213,12 @@ TEST(Decode, answers_a_code_for_what_it_cannot_show) {
         if (c.openCode == 0) {
             EXPECT_EQ(decoded.lastCode, c.rowCode);
         }
+        // Read through a reader, the same codes at the same calls.
+        Feed feed{&c.stream};
+        vandrel_decoder d;
+        const Decoded read = DecodeRows(d, vandrel_decode_open_reader_at(&d, ReadSome, &feed));
+        EXPECT_EQ(read.openCode, decoded.openCode);
+        EXPECT_EQ(read.lastCode, decoded.lastCode);
         EXPECT_STRNE(vandrel_decode_error(c.openCode != 0 ? c.openCode : c.rowCode), vandrel_decode_error(0));
     }
 }
@@ -221,7 +227,7 @@ TEST(Decode, null_arguments_answer_the_argument_code_from_then_on) {
     vandrel_decoder d;
     std::uint8_t row[4];
     EXPECT_EQ(vandrel_decode_open(nullptr, row, 4), VANDREL_DECODE_E_ARGUMENT);
-    EXPECT_EQ(vandrel_decode_open_reader(&d, nullptr, nullptr), VANDREL_DECODE_E_ARGUMENT);
+    EXPECT_EQ(vandrel_decode_open_reader_at(&d, nullptr, nullptr), VANDREL_DECODE_E_ARGUMENT);
     EXPECT_EQ(vandrel_decode_row(&d, row), VANDREL_DECODE_E_ARGUMENT);
     EXPECT_EQ(vandrel_decode_open(&d, nullptr, 10), VANDREL_DECODE_E_ARGUMENT);
     EXPECT_EQ(vandrel_decode_row(&d, row), VANDREL_DECODE_E_ARGUMENT);

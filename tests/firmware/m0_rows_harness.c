@@ -58,6 +58,6 @@ void _start(void) {
     while (size < sizeof stream && (n = system_call(3, 0, stream + size, sizeof stream - size)) > 0)
         size += (unsigned)n;
     decode(&d, vandrel_decode_open(&d, stream, size));
-    decode(&d, vandrel_decode_open_reader(&d, read_uneven, 0));
+    decode(&d, vandrel_decode_open_reader_at(&d, read_uneven, 0));
     system_call(1, 0, 0, 0);
 }

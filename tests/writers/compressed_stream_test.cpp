@@ -209,7 +209,7 @@ TEST(CompressedStream, decodes_to_the_layout_bytes_in_every_layout) {
                             EXPECT_EQ(stream[4], 3);
                         }
                         vandrel_decoder d;
-                        ASSERT_EQ(fromReader ? vandrel_decode_open_reader(&d, ReadSome, &stream)
+                        ASSERT_EQ(fromReader ? vandrel_decode_open_reader_at(&d, ReadSome, &stream)
                                              : vandrel_decode_open(&d, stream.data(), stream.size()),
                                   0);
                         ASSERT_EQ(d.width, width);

@@ -46,38 +46,42 @@
  *     vandrel_decode_palette(&d, palette);
  *     while (vandrel_decode_planes(&d, indices, alpha) == 0) draw_row(indices, alpha, palette);
  *
- * RAM: struct vandrel_decoder (248 bytes on 32-bit targets, 272 on 64-bit ones) and the one row of
+ * RAM: struct vandrel_decoder (256 bytes on 32-bit targets, 296 on 64-bit ones) and the one row of
  * width * bytes_per_pixel bytes. Nothing else: no heap, a few words of stack.
  *
- * AVR PROGRAM MEMORY: a stream in flash (PROGMEM) cannot be read through a plain pointer; give a
- * reader instead, which copies bytes out with pgm_read_byte:
+ * AVR PROGRAM MEMORY, FILES: a stream in flash (PROGMEM) cannot be read through a plain pointer; give
+ * a reader instead, which copies the bytes at an offset out with pgm_read_byte (a file's reader seeks
+ * and reads). Reads go forward, but a replay and a table's colours read bytes further back.
  *
- *     struct flash_feed { const uint8_t* at; size_t left; };
- *     static size_t read_flash(void* context, uint8_t* buffer, size_t count) {
- *         struct flash_feed* f = (struct flash_feed*)context;
+ *     struct flash_stream { const uint8_t* data; size_t size; };
+ *     static size_t read_flash(void* context, size_t offset, uint8_t* buffer, size_t count) {
+ *         const struct flash_stream* s = (const struct flash_stream*)context;
  *         size_t i;
- *         if (count > f->left) count = f->left;
- *         for (i = 0; i < count; ++i) buffer[i] = pgm_read_byte(f->at + i);
- *         f->at += count; f->left -= count;
+ *         if (offset >= s->size) return 0;
+ *         if (count > s->size - offset) count = s->size - offset;
+ *         for (i = 0; i < count; ++i) buffer[i] = pgm_read_byte(s->data + offset + i);
  *         return count;
  *     }
- *     struct flash_feed feed = {logo, sizeof logo};
- *     vandrel_decode_open_reader(&d, read_flash, &feed);
+ *     static const struct flash_stream logo_stream = {logo, sizeof logo};
+ *     vandrel_decode_open_reader_at(&d, read_flash, (void*)&logo_stream);
  *
  * CODES: every function answers 0 or a negative VANDREL_DECODE_E_* code, which vandrel_decode_error()
  * words. After a failure every call with that decoder answers the same code. Whatever the input, the
  * decoder reads no byte past `size` and writes no byte past width * bytes_per_pixel of the row.
  *
- * THE STREAM (VANDREL_STREAM_VERSION 2)
+ * THE STREAM (VANDREL_STREAM_VERSION 3)
  *   bytes 0..3   "VRLE"
- *   byte 4       version: 2 (1: the first version, see below)
- *   byte 5       layout: VANDREL_LAYOUT_* (0..3)
- *   byte 6       flags: bit 0 wired blue first, bit 1 an alpha plane, bit 2 a palette; bits 3..7 are
- *                zero (a decoder refuses a stream with a flag it does not know as a later version)
+ *   byte 4       version: 3; 2 where neither a replay nor a colour table is used (version 3 without
+ *                them, read alike); 1: the first version, see below
+ *   byte 5       layout: VANDREL_LAYOUT_* (0..4)
+ *   byte 6       flags: bit 0 wired blue first, bit 1 an alpha plane, bit 2 a palette, bit 3 a colour
+ *                table (not beside a palette); bits 4..7 are zero (a decoder refuses a stream with a
+ *                flag it does not know as a later version; version 2 has no bit 3)
  *   bytes 7, 8   height, high byte first; bytes 9, 10: width, high byte first
  *   with bit 1 or 2: two bytes, the bits of an index (1, 2, 4 or 8; 0 without a palette) and of an
  *                alpha level (1, 4 or 8; 0 without an alpha plane), then the palette's colours in
  *                the layout's bytes (1 << index bits of them)
+ *   with bit 3:  a byte, the table's colours less one, then those colours in the layout's bytes
  *   then         each row, top row first: its colours as operations within the row (below), or its
  *                indices as a byte plane; then its alpha levels as a byte plane. After the last pixel
  *                a byte is an error (VANDREL_DECODE_E_TRAILING).
@@ -97,7 +101,11 @@
  *              -1, 0 or +1 for each channel (first, green, last), at the channel's lowest bit
  *   0x80-0x9F  steps: n = 1..287 (5-bit count), then n bytes fffgggll, each pixel the previous one
  *              plus fff - 4 to the first channel, ggg - 4 to green and ll - 2 to the last
- *   0xA0-0xBF  (kept for a later version)
+ *   0xA0-0xAF  replay: n = 1..270 (4-bit count), then two bytes D, high first: the n bytes of
+ *              operations that start D bytes before this operation's first byte (D >= n) are read
+ *              again here, as if they stood in its place. They hold whole operations, neither a replay
+ *              nor same rows, and end with this row or before it
+ *   0xB0-0xBF  tabled: n = 1..270 (4-bit count), then n bytes, each a colour's index in the table
  *   0xC0-0xDF  run: n = 1..287 (5-bit count) copies of the previous pixel
  *   0xE0-0xEF  above: n = 1..271 (4-bit count) pixels left as the row above had them
  *   0xF0-0xF7  match: n = 2..264 (3-bit count plus 2), then two bytes D, high first: the pixels at
@@ -198,9 +206,9 @@ int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t s
 /* Opens a stream read through `read`, which puts up to `count` bytes of the stream from `offset` at
  * `buffer` and answers how many, 0 past the stream's end or on failure. Reads mostly go forward; a
  * replay or a table's colour reads further back. */
-int vandrel_decode_open_reader(struct vandrel_decoder* d,
-                               size_t (*read)(void* context, size_t offset, uint8_t* buffer, size_t count),
-                               void* context);
+int vandrel_decode_open_reader_at(struct vandrel_decoder* d,
+                                  size_t (*read)(void* context, size_t offset, uint8_t* buffer, size_t count),
+                                  void* context);
 /* Writes the next row, top row first: exactly width * bytes_per_pixel bytes (with a palette: width
  * indices). A stream with an alpha plane needs vandrel_decode_planes(). */
 int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row);
@@ -228,6 +236,9 @@ const char* vandrel_decode_error(int code);
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* A reader's buffer holds an operation's leading bytes. */
+typedef char vandrel_buffer_holds_an_operation_[VANDREL_DECODE_BUFFER_SIZE >= 4 ? 1 : -1];
 
 /* The small steps as step bytes fffgggll of each channel's step plus one, and what the three kinds of
  * step table take from their bytes' channels: small steps 1, 1, 1, steps 4, 4, 2, nibbles nothing. */
@@ -370,11 +381,14 @@ static int vandrel_header_(struct vandrel_decoder* d) {
         /* Its colours less one, then the colours, looked up where tabled pixels name them. A
          * paletted stream has none: its rows are indices. */
         const size_t at = d->at_ - (size_t)(d->end_ - d->next_) + 1;
+        uint8_t last;
         if (h[6] & VANDREL_STREAM_FLAG_PALETTE) return VANDREL_DECODE_E_CORRUPT;
         if ((e = vandrel_copy_in_(d, &d->table_last_, 1)) != 0) return e;
         d->table_ = at;
         i = (d->table_last_ + 1u) * d->bytes_per_pixel;
-        if (!d->read_ && (size_t)(d->end_ - d->next_) < i) return VANDREL_DECODE_E_CUT;
+        /* A table cut short is found at the open, from a reader too (by its last byte). */
+        if (d->read_ ? d->read_(d->context_, at + i - 1, &last, 1) != 1 : (size_t)(d->end_ - d->next_) < i)
+            return VANDREL_DECODE_E_CUT;
         vandrel_jump_(d, d->next_, at + i, d->read_ ? (size_t)-1 : d->limit_);
     }
     /* A step is a number added to a pixel's number: each channel's change times its unit, a change below
@@ -417,9 +431,9 @@ int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t s
     return vandrel_start_(d, data ? 0 : VANDREL_DECODE_E_ARGUMENT);
 }
 
-int vandrel_decode_open_reader(struct vandrel_decoder* d,
-                               size_t (*read)(void* context, size_t offset, uint8_t* buffer, size_t count),
-                               void* context) {
+int vandrel_decode_open_reader_at(struct vandrel_decoder* d,
+                                  size_t (*read)(void* context, size_t offset, uint8_t* buffer, size_t count),
+                                  void* context) {
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = read;
     d->context_ = context;

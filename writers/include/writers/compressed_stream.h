@@ -16,10 +16,6 @@
 // Takes the stream's bytes a piece at a time; answers false when it could not keep them.
 using StreamSink = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
 
-// Encodes the picture (sides of at most 65535) in `layout`, as version 2. Each row's operations are
-// chosen for the fewest bytes that row takes, so a row is never larger than its raw pixels plus two
-// bytes of count per 319 pixels. Answers a Write failure when the sink refused bytes, or Memory when
-// the encoder's few rows of working memory could not be allocated.
 // What a stream carries beside its colours, or instead of them.
 struct StreamPlanes {
     // Bits of the alpha plane's levels (1, 4 or 8); 0 for none.
@@ -28,6 +24,12 @@ struct StreamPlanes {
     const PalettedPicture* paletted = nullptr;
 };
 
+// Encodes the picture (sides of at most 65535) in `layout`, as version 3 (marked 2 where it needs
+// neither replays nor a colour table). Each row's operations are chosen for the fewest bytes that row
+// takes, so a row is never larger than its raw pixels plus two bytes of count per 319 pixels. The
+// stream is gathered in memory (the smaller of its encodings without and with a table goes to the
+// sink), beside up to 4 Mi earlier pixels kept for replays. Answers a Write failure when the sink
+// refused bytes, or Memory when that memory could not be allocated.
 // With `planes`, the header's flags and plane bytes say so, the palette follows the header, and each
 // row's indices (instead of its colours) and alpha levels are byte planes (firmware/include/vandrel/
 // decode.h, "THE STREAM").
