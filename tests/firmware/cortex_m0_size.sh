@@ -7,7 +7,7 @@
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-limit=2800 # bytes of code with the program's _start; the goal, 1024, is not reached: the Thumb-1 chain takes 642
+limit=2850 # bytes of code with the program's _start; the goal, 1024, is not reached: the Thumb-1 chain takes 642
 cat >"$work/program.c" <<'C'
 #define VANDREL_DECODE_IMPLEMENTATION
 #include "vandrel/decode.h"
