@@ -194,6 +194,8 @@ TEST(Decode, answers_a_code_for_what_it_cannot_show) {
         {"3: table beside a palette", Stream(2, 12, 1, 1, {1, 0, 0, 0, 0, 0, 0, 0, 0}, 3), VANDREL_DECODE_E_CORRUPT, 0},
         {"3: tabled without a table", Stream(2, 0, 1, 1, {0xB0, 0}, 3), 0, VANDREL_DECODE_E_CORRUPT},
         {"3: index past the table", Stream(2, 8, 1, 1, {0, 1, 2, 0xB0, 1}, 3), 0, VANDREL_DECODE_E_CORRUPT},
+        {"3: index past the table, then cut", Stream(2, 8, 1, 4, {0, 1, 2, 0xB3, 0, 5}, 3), 0,
+         VANDREL_DECODE_E_CORRUPT},
         // Rows of one pixel: a literal at offset 11; a replay of it at 14; then a replay of that replay,
         // of more bytes than lie before it, from before the stream, and of two pixels' operations.
         {"3: replay of a replay", Stream(2, 0, 3, 1, {0x00, 1, 2, 0xA2, 0x00, 0x03, 0xA2, 0x00, 0x03}, 3), 0,

@@ -626,8 +626,9 @@ static VANDREL_APART_ void vandrel_turn_(uint8_t* p, const uint8_t* end) {
 static const uint8_t vandrel_count_bits_[16] = {0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F,
                                                 0x1F, 0x1F, 0x0F, 0x0F, 0x1F, 0x1F, 0x0F, 0x07};
 
-/* `n` pixels named by their index in the colour table: from memory, where the stream holds the n
- * indices, in one loop; otherwise an index at a time, each colour read at its offset. */
+/* `n` pixels named by their index in the colour table: from memory in one loop, otherwise an index at
+ * a time, each colour read at its offset. Either way an index past the table is found before the
+ * stream's end. */
 static VANDREL_APART_ int vandrel_tabled_(struct vandrel_decoder* d, uint8_t* out, unsigned n) {
     const unsigned bpp = d->bytes_per_pixel, last = d->table_last_;
     const uint8_t* in = d->next_;
@@ -636,8 +637,7 @@ static VANDREL_APART_ int vandrel_tabled_(struct vandrel_decoder* d, uint8_t* ou
     if (!d->read_) {
         const uint8_t* const table = d->end_ - d->at_ + d->table_;
         const uint8_t* colour;
-        if ((size_t)(d->end_ - in) < n) return VANDREL_DECODE_E_CUT;
-        for (; n != 0; --n, out += bpp) {
+        for (; n != 0 && in != d->end_; --n, out += bpp) {
             if ((i = *in++) > last) return VANDREL_DECODE_E_CORRUPT;
             colour = table + i * bpp;
             out[0] = colour[0];
@@ -645,6 +645,7 @@ static VANDREL_APART_ int vandrel_tabled_(struct vandrel_decoder* d, uint8_t* ou
             if (bpp == 3) out[2] = colour[2];
         }
         d->next_ = in;
+        if (n != 0) return VANDREL_DECODE_E_CUT;
     }
     for (; n != 0; --n, out += bpp) {
         if (!vandrel_fill_(d, 1)) return VANDREL_DECODE_E_CUT;
