@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "convert/conversion.h"
 #include "geometry/turn.h"
 #include "output_files/output_file.h"
 #include "read_back/preview.h"
@@ -50,11 +51,39 @@ IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes
     return {};
 }
 
+// --c-extern writes a header of extern declarations and a .c beside it that includes the header and
+// defines the arrays. Given either, the other is the path answered (the .c's, or the header named by
+// its first line, in the same folder); nothing for any other output.
+std::optional<std::string> OtherHalfOfPair(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.find("[]") == std::string_view::npos && text.find("extern const ") != std::string_view::npos)
+        return DefinitionsPathFor(path);
+    constexpr std::string_view kInclude = "#include \"";
+    const std::size_t nameEnd = text.find('"', kInclude.size());
+    if (!text.starts_with(kInclude) || nameEnd == std::string_view::npos ||
+        text.find("_WIDTH ") != std::string_view::npos)
+        return std::nullopt;
+    const std::size_t folderEnd = path.find_last_of("/\\");
+    const std::string folder = folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
+    return folder + std::string(text.substr(kInclude.size(), nameEnd - kInclude.size()));
+}
+
 std::optional<std::string> ReadBack(const std::string& inputPath, const std::string& picturePath,
                                     const ConversionSettings& settings) {
     std::vector<std::uint8_t> bytes;
     if (const IoResult read = ReadWholeFile(inputPath, bytes); !read.Ok())
         return inputPath + ": cannot be read: " + std::strerror(read.systemError);
+    // Both halves of a --c-extern pair, read as one text: the header's sides, then the .c's arrays.
+    if (const std::optional<std::string> other = OtherHalfOfPair(inputPath, bytes)) {
+        std::vector<std::uint8_t> half;
+        if (const IoResult read = ReadWholeFile(*other, half); !read.Ok())
+            return inputPath + ": is half of a --c-extern pair, and its other half " + *other +
+                   " cannot be read: " + std::strerror(read.systemError);
+        const bool header = other->ends_with(".h");
+        bytes.push_back('\n');
+        bytes.insert(header ? bytes.begin() : bytes.end(), half.begin(), half.end());
+        if (header) bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(half.size()), '\n');
+    }
     const PlanesWritten planes{settings.output.alphaBits, settings.output.paletteColours};
     ReadBackResult result = ReadOutputBack(bytes, settings.output.layout, settings.output.blueFirst, planes);
     if (!result.shown) return inputPath + ": " + result.failure;

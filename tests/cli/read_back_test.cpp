@@ -81,6 +81,29 @@ TEST(CliReadBack, palettes_and_alpha_planes_show_what_the_preview_shows) {
         }
 }
 
+// A --c-extern pair reads back from either half, the other read beside it; without that other half
+// the failure names it.
+TEST(CliReadBack, c_extern_pairs_read_back_from_either_half) {
+    ScratchDir dir;
+    const std::string picture = dir.file("sample.tga");
+    WriteFileBytes(picture, TransparentTga());
+    const std::string in = "cd '" + dir.path().string() + "' &&";
+    for (const char* planes : {"--layout rgb565 --alpha 1", "--palette 16 --alpha 4", "--compress rle"}) {
+        const std::string options = std::string(planes) + " --header --c-style stdint --c-extern";
+        SCOPED_TRACE(options);
+        ASSERT_EQ(RunProgram(dir, options + " --preview preview.bmp -o pair.h '" + picture + "'", in).exitCode, 0);
+        for (const char* half : {"pair.h", "pair.c"}) {
+            const ProgramRun back = RunProgram(dir, std::string(planes) + " --decode " + half + " -o back.bmp", in);
+            ASSERT_EQ(back.exitCode, 0) << half << ": " << back.err;
+            EXPECT_EQ(ReadFileBytes(dir.file("back.bmp")), ReadFileBytes(dir.file("preview.bmp"))) << half;
+        }
+    }
+    std::filesystem::remove(dir.file("pair.c"));
+    const ProgramRun alone = RunProgram(dir, "--compress rle --decode pair.h -o back.bmp", in);
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_NE(alone.err.find("pair.c cannot be read"), std::string::npos) << alone.err;
+}
+
 // A picture of 16 colours at --palette 16 shows exactly as without a palette, in every layout.
 TEST(CliReadBack, sixteen_colours_at_sixteen_come_back_exact) {
     ScratchDir dir;
