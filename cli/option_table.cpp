@@ -225,9 +225,9 @@ constexpr std::array kOptions{
               .check = PreviewPathProblem,
               .set = Keep<Settings, &ConversionSettings::previewPath>},
     OptionRow{.longName = "decode",
-              .help = "read back one output of this program (.bmc or .h, with the --layout, --bgr, --alpha, "
-                      "--palette, --rotate and --flip it was written with) into the 24-bit BMP that -o names, as "
-                      "--preview shows it",
+              .help = "read back one output of this program (.bmc, .h or either half of a --c-extern pair, "
+                      "with the --layout, --bgr, --alpha, --palette, --rotate and --flip it was written with) into "
+                      "the 24-bit BMP that -o names, as --preview shows it",
               .set = SetTo<Line, &CommandLine::action, CommandLineAction::ReadBack>},
     OptionRow{.longName = "background",
               .valueName = "RRGGBB",
