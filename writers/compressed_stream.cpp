@@ -315,6 +315,16 @@ private:
 };
 
 // Writes one row's chosen operations; answers whether it ended with rows left as they are.
+// Counts a literal's colour; a noisy picture of many colours counts only the first 64 Ki it met, which
+// bounds the memory while keeping those that come again.
+void CountLiteral(std::uint32_t colour, std::unordered_map<std::uint32_t, std::uint32_t>& literals) {
+    constexpr std::size_t kMostColours = 65536;
+    if (const auto at = literals.find(colour); at != literals.end())
+        ++at->second;
+    else if (literals.size() < kMostColours)
+        literals.emplace(colour, 1);
+}
+
 // Each operation written goes to `written`, and each literal pixel is counted in `literals`.
 bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* bytes, unsigned bpp, unsigned sameRows,
             const ColourTable& table, StreamOut& out, std::vector<WrittenOp>& written,
@@ -329,7 +339,7 @@ bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* by
         case Op::Literal:
             out.PutCount(kLiteral, c.count);
             out.Put(bytes + std::size_t{x} * bpp, std::size_t{c.count} * bpp);
-            for (std::uint32_t i = 0; i < c.count; ++i) ++literals[f.pixel[x + i]];
+            for (std::uint32_t i = 0; i < c.count; ++i) CountLiteral(f.pixel[x + i], literals);
             break;
         case Op::Tabled:
             out.PutCount(kTabled, c.count);
