@@ -226,6 +226,34 @@ TEST(CompressedStream, decodes_to_the_layout_bytes_in_every_layout) {
                     }
 }
 
+// Lines of words, then noise of more than the 64 KiB a replay reaches back, then the same lines: the
+// words below may replay only what lies within reach, and come back exact.
+TEST(CompressedStream, replays_reach_no_further_than_their_distance) {
+    const std::uint32_t width = 200, height = 260;
+    const MemoryPicture words = Lettered(width, 40);
+    MemoryPicture picture(width, height);
+    std::mt19937 random(9);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const bool noise = y >= 40 && y < 220;
+            const std::uint8_t* p = &words.rgb[3 * (std::size_t{y % 40} * width + x)];
+            if (noise)
+                picture.Set(x, y, static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), 9);
+            else
+                picture.Set(x, y, p[0], p[1], p[2]);
+        }
+    const Bytes stream = Encoded(picture, PixelLayout::Rgb565, false);
+    ASSERT_GT(stream.size(), 70000u);
+    vandrel_decoder d;
+    ASSERT_EQ(vandrel_decode_open(&d, stream.data(), stream.size()), 0);
+    Bytes row(2 * width), expected(row.size());
+    for (std::uint32_t y = 0; y < height; ++y) {
+        ASSERT_EQ(vandrel_decode_row(&d, row.data()), 0) << "row " << y;
+        LayoutPixelBytes(PixelLayout::Rgb565, false, &picture.rgb[3 * std::size_t{y} * width], width, expected.data());
+        ASSERT_EQ(row, expected) << "row " << y;
+    }
+}
+
 TEST(CompressedStream, never_larger_than_the_raw_bound) {
     const std::uint32_t width = 150, height = 20;
     MemoryPicture flat(width, height), gradient(width, height), noise(width, height);
