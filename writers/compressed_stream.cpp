@@ -296,9 +296,6 @@ public:
     }
     // Bytes put so far.
     std::uint64_t Written() const { return drained_ + used_; }
-    // Whether a replay was put.
-    void MarkReplay() { replayed_ = true; }
-    bool Replayed() const { return replayed_; }
 
 private:
     void Drain() {
@@ -307,7 +304,6 @@ private:
         used_ = 0;
     }
     std::uint64_t drained_ = 0;
-    bool replayed_ = false;
     const StreamSink& sink_;
     std::uint8_t piece_[4096];
     std::size_t used_ = 0;
@@ -365,8 +361,6 @@ bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* by
             break;
         }
         case Op::Replay: {
-            distance = c.bytes;
-            out.MarkReplay();
             out.PutCount(kReplay, c.bytes);
             const std::uint64_t back = at - c.at;
             out.Put(static_cast<std::uint8_t>(back >> 8));
@@ -378,7 +372,9 @@ bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* by
             out.Put(static_cast<std::uint8_t>(sameRows));
             return true;
         }
-        written.push_back(WrittenOp{c.op, x, c.count, distance, at, static_cast<std::uint32_t>(out.Written() - at)});
+        const std::uint32_t replayed = c.op == Op::Replay ? c.bytes : 0;
+        written.push_back(
+            WrittenOp{c.op, x, c.count, distance, replayed, at, static_cast<std::uint32_t>(out.Written() - at)});
         x += c.count;
     }
     return false;
@@ -489,6 +485,8 @@ public:
             replays_.Find(facts, previous, y > 0, out.Written());
             planner.Plan(facts, bpp_, y > 0, same);
             const bool left = PutRow(planner, facts, bytes.data(), bpp_, same, table_, out, written_, literals_);
+            replayed_ = replayed_ || std::any_of(written_.begin(), written_.end(),
+                                                 [](const WrittenOp& o) { return o.op == Op::Replay; });
             if (!left) replays_.Add(facts.pixel, previous, std::move(written_));
             // Each row's alpha follows its colours, those of the rows left as they are too.
             for (std::uint32_t k = 0; k <= (left ? same : 0); ++k) PutAlphaRow(y + k, out);
@@ -500,6 +498,8 @@ public:
 
     // How often each colour was written as a literal.
     const std::unordered_map<std::uint32_t, std::uint32_t>& Literals() const { return literals_; }
+    // Whether a replay was written.
+    bool Replayed() const { return replayed_; }
 
 private:
     void PutAlphaRow(std::uint32_t y, StreamOut& out) {
@@ -532,6 +532,7 @@ private:
     ReplayFinder replays_;
     std::vector<WrittenOp> written_;
     std::unordered_map<std::uint32_t, std::uint32_t> literals_;
+    bool replayed_ = false;
 };
 
 // The whole stream, with `table`, into `bytes`; answers the literals' colours.
@@ -549,7 +550,7 @@ std::unordered_map<std::uint32_t, std::uint32_t> EncodeWith(const Picture& pictu
     encoder.Encode(out);
     out.Finish();
     // A stream that needs neither replays nor a table is marked version 2, which earlier decoders read.
-    if (!out.Replayed() && table.Colours().empty()) bytes[4] = 2;
+    if (!encoder.Replayed() && table.Colours().empty()) bytes[4] = 2;
     return encoder.Literals();
 }
 

@@ -51,7 +51,8 @@ struct RowFacts {
 struct WrittenOp {
     Op op;
     std::uint32_t x, count;
-    std::uint32_t distance;  // a match's two bytes; a replay's bytes of operations
+    std::uint32_t distance;  // a match's two bytes
+    std::uint32_t replayed;  // a replay's bytes of operations
     std::uint64_t at;        // its first byte's place in the stream
     std::uint32_t bytes;
 };

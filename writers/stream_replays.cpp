@@ -103,7 +103,7 @@ void ReplayFinder::Add(const std::vector<std::uint32_t>& pixel, std::uint32_t pr
     for (std::uint32_t i = 0; i < ops.size() && i <= 0xFFFF; ++i) {
         const WrittenOp& o = ops[i];
         written_ += o.bytes;
-        if (o.op == Op::Replay) saved_ += o.distance - o.bytes;
+        if (o.op == Op::Replay) saved_ += o.replayed - o.bytes;
         if (o.op == Op::SameRows || o.op == Op::Replay || o.x + 1 >= pixel.size()) continue;
         const std::uint32_t print = Fingerprint(pixel[o.x], pixel[o.x + 1]);
         const std::size_t bucket = std::size_t{print >> (32 - kBucketBits)} * kWays;
