@@ -79,10 +79,9 @@ std::optional<std::string> ReadBack(const std::string& inputPath, const std::str
         if (const IoResult read = ReadWholeFile(*other, half); !read.Ok())
             return inputPath + ": is half of a --c-extern pair, and its other half " + *other +
                    " cannot be read: " + std::strerror(read.systemError);
-        const bool header = other->ends_with(".h");
+        if (other->ends_with(".h")) bytes.swap(half);
         bytes.push_back('\n');
-        bytes.insert(header ? bytes.begin() : bytes.end(), half.begin(), half.end());
-        if (header) bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(half.size()), '\n');
+        bytes.insert(bytes.end(), half.begin(), half.end());
     }
     const PlanesWritten planes{settings.output.alphaBits, settings.output.paletteColours};
     ReadBackResult result = ReadOutputBack(bytes, settings.output.layout, settings.output.blueFirst, planes);
