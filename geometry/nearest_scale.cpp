@@ -1,8 +1,8 @@
 // The nearest-pixel scaler: each output pixel one source pixel, read through a row of the source.
-#include <new>
 #include <vector>
 
 #include "geometry/scaled_picture.h"
+#include "scaled_or_nothing.h"
 
 namespace {
 
@@ -69,11 +69,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Picture> MakeNearestScaled(const Picture& source, const FitPlan& plan) {
-    if (plan.VisibleWidth() == 0 || plan.VisibleHeight() == 0 || source.Width() == 0 || source.Height() == 0)
-        return nullptr;
-    try {
-        return std::make_unique<NearestScaledPicture>(source, plan);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return ScaledOrNothing<NearestScaledPicture>(source, plan);
 }

@@ -16,11 +16,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <new>
 #include <vector>
 
 #include "geometry/scaled_picture.h"
 #include "picture/linear_light.h"
+#include "scaled_or_nothing.h"
 
 namespace {
 
@@ -229,11 +229,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Picture> MakeSmoothScaled(const Picture& source, const FitPlan& plan) {
-    if (plan.VisibleWidth() == 0 || plan.VisibleHeight() == 0 || source.Width() == 0 || source.Height() == 0)
-        return nullptr;
-    try {
-        return std::make_unique<SmoothScaledPicture>(source, plan);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return ScaledOrNothing<SmoothScaledPicture>(source, plan);
 }

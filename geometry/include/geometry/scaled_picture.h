@@ -8,7 +8,8 @@
 #include "picture/picture.h"
 
 // The source scaled to the plan's scaledWidth x scaledHeight, of which only the part that shows (the
-// plan's visible part) is ever read: that part is the answer, so a cut costs nothing.
+// plan's visible part) is ever read: that part is the answer, so a cut costs nothing. nullptr too where
+// that part or the source has no pixel.
 
 // In linear light: the exact area average along a shrinking axis, linear between pixel centres along
 // a growing one. nullptr when its rows cannot be allocated. `source` must outlive the answer.
