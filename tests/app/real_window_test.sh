@@ -71,17 +71,15 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vandrel$' | hea
 [ "$(ls "$work/pictures")" = white.bmp ] || fail "files appeared without a press: $(ls "$work/pictures")"
 [ -z "$(ls "$work/start")" ] || fail "files appeared without a press: $(ls "$work/start")"
 
-# Places within the window's client area: "Convert BMP" stands at 8, 16 and is 83 x 25; "Create .h
-# file" at 8, 128 and "Add H+W" at 112, 128 are 97 x 17.
-click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; }
-convert_button() { click 49 28; }
+# Places within the window's client area: "Create .h file" at 8, 128 and "Add H+W" at 112, 128 are
+# 97 x 17 ("Convert BMP" in form_clicks.sh).
+source "$(dirname "$(realpath "$0")")/form_clicks.sh"
 create_h_box() { click 30 136; }
 add_size_box() { click 134 136; }
 
 # The program's windows on the screen besides the main window: the dialog and any list it opens.
 others_shown() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$window"; }
 only_main_window() { [ -z "$(others_shown)" ]; }
-dialog_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ]; }
 list_shown() { [ -n "$(others_shown | grep -vx "$dialog")" ]; }
 
 # What the open dialog shows: "FILE_TYPE|EVERY,FILE_TYPE|ticked" or "...|unticked".
@@ -93,15 +91,6 @@ dialog_shows() {
 click_read_only_box() {
   # shellcheck disable=SC2046 # the point's two words
   xdotool mousemove --sync $("$python" "$view_script" "$app" box) click 1
-}
-
-# Opens the dialog with "Convert BMP", waits for it to take the keyboard and checks what it shows.
-open_dialog() {
-  convert_button
-  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open$' | head -n 1) ||
-    fail "the file dialog did not open"
-  wait_for 20 dialog_active || fail "the file dialog did not become active"
-  dialog_shows "$1"
 }
 
 # One press of "Convert BMP" as a person makes it once the dialog shows $1: type the picture's full
@@ -121,18 +110,12 @@ convert_by_typed_path() {
   wait_for 20 only_main_window || fail "still on the screen after Return: $(others_shown)"
 }
 
-# Waits for an output to hold the expected bytes.
-expect_output() {
-  wait_for 20 cmp -s "$work/pictures/$1" "$work/$2" ||
-    fail "$1 differs from $2: $(od -An -tu1 "$work/pictures/$1" 2>&1)"
-}
-
 convert_by_typed_path "bmp|bmp,All|unticked" tick
-expect_output white.bmc sized.bmc
+output_holds white.bmc sized.bmc
 
 create_h_box
 convert_by_typed_path "bmp|bmp,All|ticked"
-expect_output white.h array.h
+output_holds white.h array.h
 
 # Unticked, then cancelled: the next showing is ticked as the last confirmed choice left it.
 open_dialog "bmp|bmp,All|ticked"
@@ -145,7 +128,7 @@ wait_for 20 only_main_window || fail "still on the screen after Escape: $(others
 create_h_box
 add_size_box
 convert_by_typed_path "bmp|bmp,All|ticked"
-expect_output white.bmc unsized.bmc
+output_holds white.bmc unsized.bmc
 [ -z "$(ls "$work/start")" ] || fail "output landed in the starting folder: $(ls "$work/start")"
 
 # Close the window as a desktop does, through the window manager.

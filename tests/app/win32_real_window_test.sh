@@ -111,15 +111,13 @@ frame=$(probe frame) || fail "the window was not found by its class and title"
 [ "$(ls "$work/pictures")" = white.bmp ] || fail "files appeared without a press: $(ls "$work/pictures")"
 [ -z "$(ls "$work/start")" ] || fail "files appeared without a press: $(ls "$work/start")"
 
-# Places within the window's client area, which is the X window Wine shows: "Convert BMP" stands at
-# 8, 16 and is 83 x 25; "Create .h file" at 8, 128 and "Add H+W" at 112, 128 are 97 x 17.
-click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; }
-convert_button() { click 49 28; }
+# Places within the window's client area, which is the X window Wine shows: "Create .h file" at 8, 128
+# and "Add H+W" at 112, 128 are 97 x 17 ("Convert BMP" in form_clicks.sh).
+source "$(dirname "$(realpath "$0")")/form_clicks.sh"
 create_h_box() { click 20 136; }
 add_size_box() { click 124 136; }
 
 dialog_shown() { xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; }
-dialog_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ]; }
 dialog_gone() { ! dialog_shown; }
 
 # What the open dialog shows: "FILE_TYPE|EVERY,FILE_TYPE|ticked|NAME|placed" or "...|unticked|...".
@@ -127,15 +125,6 @@ dialog_shows() {
   local shown
   shown=$(probe dialog) || fail "the file dialog's controls were not found"
   [ "$shown" = "$1" ] || fail "the file dialog shows '$shown', not '$1'"
-}
-
-# Opens the dialog with "Convert BMP", waits for it to take the keyboard and checks what it shows.
-open_dialog() {
-  convert_button
-  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open$' | head -n 1) ||
-    fail "the file dialog did not open"
-  wait_for 20 dialog_active || fail "the file dialog did not become active"
-  dialog_shows "$1"
 }
 
 # One press of "Convert BMP" as a person makes it once the dialog shows $1: with "pick", choose the
@@ -155,8 +144,7 @@ convert_by_typed_path() {
 
 # Waits for an output to hold the expected bytes, then reads the results box.
 expect_output() {
-  wait_for 20 cmp -s "$work/pictures/$1" "$work/$2" ||
-    fail "$1 differs from $2: $(od -An -tu1 "$work/pictures/$1" 2>&1)"
+  output_holds "$1" "$2"
   probe results "$1" || fail "the results box differs from the Linux window's after writing $1"
 }
 
