@@ -19,16 +19,15 @@ echo "|---|---|---:|---:|---:|---:|---:|---:|"
 for layout in rgb565 rgb666; do
   for name in "${pictures[@]}"; do
     base=$work/$name.$layout
-    "$program" --layout "$layout" --no-size -o "$base.raw" "$work/$name.png"
-    "$program" --layout "$layout" --compress rle -o "$base.rle" "$work/$name.png"
-    v1=-
+    write_streams "$name" "$layout"
+    before_size=-
     if [ -n "$before" ]; then
-      "$before" --layout "$layout" --compress rle -o "$base.v1" "$work/$name.png"
-      v1=$(size "$base.v1")
+      "$before" --layout "$layout" --compress rle -o "$base.before" "$work/$name.png"
+      before_size=$(size "$base.before")
     fi
     lz4 -9 -q -f -c "$base.raw" >"$base.lz4"
     gzip -9 -n -c "$base.raw" >"$base.gz"
-    echo "| $name | $layout | $(size "$base.raw") | $v1 | $(size "$base.rle") | $(size "$base.lz4") |" \
+    echo "| $name | $layout | $(size "$base.raw") | $before_size | $(size "$base.rle") | $(size "$base.lz4") |" \
       "$(size "$base.gz") | $(awk -v a="$(size "$base.rle")" -v b="$(size "$base.lz4")" 'BEGIN { printf "%.2f", a / b }') |"
   done
 done

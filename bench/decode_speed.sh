@@ -15,8 +15,7 @@ echo "|---|---|---:|---:|---:|"
 for layout in rgb565 rgb666; do
   for name in "${pictures[@]}"; do
     base=$work/$name.$layout
-    "$program" --layout "$layout" --no-size -o "$base.raw" "$work/$name.png"
-    "$program" --layout "$layout" --compress rle -o "$base.rle" "$work/$name.png"
+    write_streams "$name" "$layout"
     read -r ours lz4 copy < <("$work/decode_speed" "$base.rle" "$base.raw")
     echo "| $name | $layout | $ours | $lz4 | $copy |"
   done

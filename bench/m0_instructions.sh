@@ -49,13 +49,12 @@ printf '%s\n%s\n' "$header" "$rule"
 for layout in rgb565 rgb666; do
   for name in "${pictures[@]}"; do
     base=$work/$name.$layout
-    "$program" --layout "$layout" --compress rle -o "$base.rle" "$work/$name.png"
-    "$program" --layout "$layout" --no-size -o "$base.raw" "$work/$name.png"
+    write_streams "$name" "$layout"
     bytes=$(stat -c %s "$base.raw")
     after=$(awk -v c="$(count firmware/include "$base.rle")" -v b="$bytes" 'BEGIN { printf "%.2f", c / b }')
     if [ -n "$before" ]; then
-      "$before" --layout "$layout" --compress rle -o "$base.v1" "$work/$name.png"
-      earlier=$(awk -v c="$(count "$work/m0/before" "$base.v1")" -v b="$bytes" 'BEGIN { printf "%.2f", c / b }')
+      "$before" --layout "$layout" --compress rle -o "$base.before" "$work/$name.png"
+      earlier=$(awk -v c="$(count "$work/m0/before" "$base.before")" -v b="$bytes" 'BEGIN { printf "%.2f", c / b }')
       echo "| $name | $layout | $bytes | $earlier | $after |"
     else
       echo "| $name | $layout | $bytes | $after |"

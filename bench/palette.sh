@@ -12,9 +12,7 @@ work=${VANDREL_BENCH_DIR:-/tmp/vandrel-bench}
 peer=/usr/bin/convert
 
 source bench/build_program.sh
-for tool in make_picture palette_error; do
-  g++ -O2 -std=c++20 -Wall -Wextra -Wpedantic -o "$build/$tool" "bench/$tool.cpp"
-done
+build_tools make_picture palette_error
 mkdir -p "$work"
 
 # A photo at a display's size (the seeded plasma of bench/fit.sh, fitted), ImageMagick's built-in logo

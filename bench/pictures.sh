@@ -1,7 +1,15 @@
 # Sourced by the compression benches with $work set: makes their six pictures with ImageMagick in
 # $work (once): a logo, an interface with smoothed and with sharp text, a photo-like picture, and a
-# blurred and a noisy photo-like picture of 240 x 320. Leaves $pictures, their names.
+# blurred and a noisy photo-like picture of 240 x 320. Leaves $pictures, their names, and
+# write_streams.
 pictures=(logo interface interface-sharp photo blurred noisy)
+
+# Writes picture $1 in layout $2 with $program as $work/$1.$2.raw (the raw colour stream without its
+# size prefix) and $work/$1.$2.rle (the compressed stream).
+write_streams() {
+  "$program" --layout "$2" --no-size -o "$work/$1.$2.raw" "$work/$1.png"
+  "$program" --layout "$2" --compress rle -o "$work/$1.$2.rle" "$work/$1.png"
+}
 if [ ! -f "$work/noisy.png" ]; then
   font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 

@@ -25,9 +25,7 @@ work=${VANDREL_BENCH_DIR:-/tmp/vandrel-bench}
 peer=/usr/bin/convert
 
 source bench/build_program.sh
-for tool in make_picture measure; do
-  g++ -O2 -std=c++20 -Wall -Wextra -Wpedantic -o "$build/$tool" "bench/$tool.cpp"
-done
+build_tools make_picture measure
 measure=$PWD/$build/measure
 mkdir -p "$work"
 
