@@ -28,6 +28,7 @@ fail() {
 }
 
 source "$(dirname "$(realpath "$0")")/virtual_desktop.sh"
+source "$(dirname "$(realpath "$0")")/form_press.sh"
 start_virtual_display
 # The session's runtime folder is the test's own too.
 export XDG_RUNTIME_DIR="$work/runtime"
@@ -47,18 +48,7 @@ export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 start_window_manager
 
-# A 1 x 1 picture of 24 bits per pixel whose pixel is white, and what each press must write from it:
-# the raw colour stream with the size prefix (height 0 1, width 0 1, then 63 63 63), the array text,
-# and the raw stream without the size.
-mkdir "$work/pictures" "$work/start"
-input="$work/pictures/white.bmp"
-printf 'BM\x3a\0\0\0\0\0\0\0\x36\0\0\0' >"$input"
-printf '\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >>"$input"
-printf '\xff\xff\xff\0' >>"$input"
-[ "$(stat -c %s "$input")" = 58 ] || fail "test picture is not 58 bytes"
-printf '\0\x01\0\x01\x3f\x3f\x3f' >"$work/sized.bmc"
-printf '\nconst unsigned char pic[]={ 0,1,0,1,63,63,63 };\n' >"$work/array.h"
-printf '\x3f\x3f\x3f' >"$work/unsized.bmc"
+make_white_picture
 
 (cd "$work/start" && exec "$program" "$input") >"$work/vandrel.log" 2>&1 &
 app=$!
@@ -72,8 +62,7 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vandrel$' | hea
 [ -z "$(ls "$work/start")" ] || fail "files appeared without a press: $(ls "$work/start")"
 
 # Places within the window's client area: "Create .h file" at 8, 128 and "Add H+W" at 112, 128 are
-# 97 x 17 ("Convert BMP" in form_clicks.sh).
-source "$(dirname "$(realpath "$0")")/form_clicks.sh"
+# 97 x 17 ("Convert BMP" in form_press.sh).
 create_h_box() { click 30 136; }
 add_size_box() { click 134 136; }
 

@@ -55,6 +55,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "$(realpath "$0")")/virtual_desktop.sh"
+source "$(dirname "$(realpath "$0")")/form_press.sh"
 start_virtual_display
 start_window_manager
 
@@ -83,18 +84,7 @@ expected="MAINICON 32x32 16 colours 4 bits, version $version, dpiAware true/pm, 
 expected+=" activeCodePage UTF-8"
 [ "$resources" = "$expected" ] || fail "the program carries '$resources', not '$expected'"
 
-# A 1 x 1 picture of 24 bits per pixel whose pixel is white, and what each press must write from it:
-# the raw colour stream with the size prefix (height 0 1, width 0 1, then 63 63 63), the array text,
-# and the raw stream without the size.
-mkdir "$work/pictures" "$work/start"
-input="$work/pictures/white.bmp"
-printf 'BM\x3a\0\0\0\0\0\0\0\x36\0\0\0' >"$input"
-printf '\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >>"$input"
-printf '\xff\xff\xff\0' >>"$input"
-[ "$(stat -c %s "$input")" = 58 ] || fail "test picture is not 58 bytes"
-printf '\0\x01\0\x01\x3f\x3f\x3f' >"$work/sized.bmc"
-printf '\nconst unsigned char pic[]={ 0,1,0,1,63,63,63 };\n' >"$work/array.h"
-printf '\x3f\x3f\x3f' >"$work/unsized.bmc"
+make_white_picture
 # As the dialog names it: Wine shows the Linux file system as drive Z.
 typed_path="Z:${input//\//\\}"
 
@@ -112,8 +102,7 @@ frame=$(probe frame) || fail "the window was not found by its class and title"
 [ -z "$(ls "$work/start")" ] || fail "files appeared without a press: $(ls "$work/start")"
 
 # Places within the window's client area, which is the X window Wine shows: "Create .h file" at 8, 128
-# and "Add H+W" at 112, 128 are 97 x 17 ("Convert BMP" in form_clicks.sh).
-source "$(dirname "$(realpath "$0")")/form_clicks.sh"
+# and "Add H+W" at 112, 128 are 97 x 17 ("Convert BMP" in form_press.sh).
 create_h_box() { click 20 136; }
 add_size_box() { click 124 136; }
 
