@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Runs the decoder as built for a Cortex-M0 under qemu-arm, with its hand-written Thumb-1 chain and as
-# plain C, on every compressed stream of the fuzz corpus, whole and cut at every length up to 64 bytes
-# and at fifty places beyond: both must write the same rows and end on the same code. The plain C
-# decoder is the one the fuzzer and the host's tests check, so this holds the chain to it.
+# Runs the decoder as built for a Cortex-M0 under qemu-arm, with its hand-written Thumb-1 row decoder
+# and as plain C, on every compressed stream of the fuzz corpus, whole and cut at every length up to 64
+# bytes and at fifty places beyond: both must write the same rows and end on the same code. The plain
+# C decoder is the one the fuzzer and the host's tests check, so this holds the Thumb-1 code to it.
 # Usage: cortex_m0_rows.sh INCLUDE_DIR HARNESS_C STREAM_DIR WORK_DIR (exit 77 where a tool is missing)
 set -euo pipefail
 include=$1 harness=$2 streams=$3 work=$4
 qemu=$(command -v qemu-arm-static || command -v qemu-arm || true)
 command -v arm-none-eabi-gcc >/dev/null && [ -n "$qemu" ] || { echo "skipped: needs arm-none-eabi-gcc and qemu-arm"; exit 77; }
 rm -rf "$work" && mkdir -p "$work"
-for variant in chain plain; do
+for variant in thumb1 plain; do
   extra=()
   [ "$variant" = plain ] && extra=(-DVANDREL_DECODE_PLAIN_C)
   arm-none-eabi-gcc -Os -mcpu=cortex-m0 -mthumb -std=c99 -Wall -Wextra -pedantic -Werror -ffreestanding -nostdlib \
@@ -19,9 +19,9 @@ done
 checked=0
 # Decodes $1 with both builds and fails, naming the stream and cut, where they differ.
 compare() {
-  "$qemu" "$work/chain.elf" <"$1" >"$work/chain.out" || true
+  "$qemu" "$work/thumb1.elf" <"$1" >"$work/thumb1.out" || true
   "$qemu" "$work/plain.elf" <"$1" >"$work/plain.out" || true
-  cmp -s "$work/chain.out" "$work/plain.out" || { echo "the Thumb-1 chain and plain C differ on $2" >&2; exit 1; }
+  cmp -s "$work/thumb1.out" "$work/plain.out" || { echo "the Thumb-1 code and plain C differ on $2" >&2; exit 1; }
   checked=$((checked + 1))
 }
 for stream in "$streams"/*; do
@@ -35,5 +35,5 @@ for stream in "$streams"/*; do
     compare "$work/cut" "$(basename "$stream") cut to $cut bytes"
   done
 done
-echo "$checked streams and cuts decoded alike by the Thumb-1 chain and plain C"
+echo "$checked streams and cuts decoded alike by the Thumb-1 code and plain C"
 [ "$checked" -gt 0 ]

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Compiles the decoder's implementation for a Cortex-M0 (-Os, Thumb), links it into a program with
 # --gc-sections, with its texts and without (VANDREL_DECODE_NO_TEXTS), and fails when its machine code
-# outgrows the limit below, when it needs any library helper (libgcc's division among them), or when
-# its state outgrows 256 bytes. Prints the size of every section it adds to a firmware image.
+# (the program's _start left out) outgrows the limit below, when it needs any library helper (libgcc's
+# division among them), or when its state outgrows 256 bytes. A program that opens no reader must not
+# link the C row decoder. Prints the size of every section it adds to a firmware image.
 # Usage: cortex_m0_size.sh INCLUDE_DIR
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-limit=2850 # bytes of code with the program's _start; the goal, 1024, is not reached: the Thumb-1 chain takes 642
+limit=1500 # bytes; the goal, 1024, is not reached: the Thumb-1 row decoder alone takes 904
 cat >"$work/program.c" <<'C'
 #define VANDREL_DECODE_IMPLEMENTATION
 #include "vandrel/decode.h"
@@ -33,8 +34,12 @@ for texts in "" -DVANDREL_DECODE_NO_TEXTS; do
   [ -z "$undefined" ] || { echo "the decoder needs library helpers: $undefined" >&2; exit 1; }
   arm-none-eabi-gcc "${flags[@]}" -nostdlib -nostartfiles -Wl,--gc-sections -Wl,-e,_start \
     "$work/program.o" -o "$work/program.elf"
-  code=$(arm-none-eabi-size -A "$work/program.elf" | awk '$1 == ".text" { print $2 }')
+  text=$(arm-none-eabi-size -A "$work/program.elf" | awk '$1 == ".text" { print $2 }')
+  start=$((16#$(arm-none-eabi-nm -S "$work/program.elf" | awk '$4 == "_start" { print $2 }')))
   rodata=$(arm-none-eabi-size -A "$work/program.elf" | awk '$1 == ".rodata" { print $2 }')
-  echo "${texts:-with texts}: code $code bytes (with a 20-byte _start), tables and texts $((rodata - 64)) bytes"
+  code=$((text - start))
+  echo "${texts:-with texts}: code $code bytes, tables and texts $((rodata - 64)) bytes"
+  ! arm-none-eabi-nm "$work/program.elf" | grep -q vandrel_planes_row_ ||
+    { echo "a program reading only from memory links the C row decoder" >&2; exit 1; }
   [ "$code" -le "$limit" ] || { echo "decoder code is $code bytes, more than $limit" >&2; exit 1; }
 done

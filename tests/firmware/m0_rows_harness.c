@@ -1,7 +1,7 @@
 /* A bare Cortex-M0 program that decodes the stream it reads on standard input and writes every decoded
  * row, then the last code as one byte, to standard output, through Linux system calls (qemu-arm runs it
  * as a Linux program), once from memory and once through a reader that hands the bytes out 1 to 7 at a
- * time. Built twice, with the Thumb-1 chain and with VANDREL_DECODE_PLAIN_C, so that the
+ * time. Built twice, with the Thumb-1 row decoder and with VANDREL_DECODE_PLAIN_C, so that the
  * two decoders' outputs can be compared byte for byte. No C library, no start files. */
 #define VANDREL_DECODE_IMPLEMENTATION
 #include "vandrel/decode.h"

@@ -5,8 +5,9 @@
  * including it. VANDREL_DECODE_NO_TEXTS leaves vandrel_decode_error()'s texts out (it then answers "");
  * VANDREL_DECODE_VERSION_1 adds reading streams of the first version. VANDREL_DECODE_PLANES adds reading
  * palettes and alpha planes (see PALETTES AND ALPHA PLANES below). Built by GCC for Thumb-1 (Cortex-M0,
- * M0+), most operations are decoded by a chain written in assembly; VANDREL_DECODE_PLAIN_C leaves it out
- * for the C decoder alone (smaller and slower there).
+ * M0+), the colours of a stream in memory are decoded by code written in assembly, and the C decoder
+ * (for readers, planes and version 1) is linked only into a program that opens those;
+ * VANDREL_DECODE_PLAIN_C leaves the assembly out for the C decoder alone (larger and slower there).
  *
  * MAKING A STREAM
  *     vandrel-convert --layout rgb565 --compress rle --header --name logo -o logo.h logo.png
@@ -182,10 +183,7 @@ struct vandrel_decoder {
     uint8_t alpha_bits;      /* with an alpha plane: 1, 4 or 8; 0 without */
     /* The decoder's own; not to be touched. */
     int8_t status_;
-    uint8_t op_;
-    uint8_t low_;            /* where a 16-bit pixel's low byte goes: 1, or 0 when written low byte first */
-    uint8_t palette_unread_; /* 1 until the palette has been read or skipped */
-    uint8_t table_last_;     /* the colour table's last index */
+    uint8_t table_last_; /* the colour table's last index; version 1, which has none: the operation under way */
     uint16_t row_;
     uint16_t count_; /* rows still to leave as they are; version 1: pixels left of the operation */
     const uint8_t* next_;
@@ -198,6 +196,9 @@ struct vandrel_decoder {
     size_t table_;       /* the offset of the colour table's first colour; 0 without one */
     uint32_t pixel_;     /* the previous pixel; the step loops find the steps right behind it */
     uint32_t steps_[48]; /* small steps [0, 16), steps by high nibble [16, 32) and low nibble [32, 48) */
+    /* The rows of colours, as the open chose for the stream and where it is read from: the decoder a
+     * program never opens a stream for is left out of it by the linker. */
+    int (*rows_)(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
     uint8_t buffer_[VANDREL_DECODE_BUFFER_SIZE];
 };
 
@@ -292,16 +293,19 @@ static int vandrel_byte_(struct vandrel_decoder* d, unsigned* out) {
 #endif
 
 /* A pixel's number into the row in the layout's byte order, and back. */
+#define VANDREL_LOW_(d) ((d)->layout == VANDREL_LAYOUT_RGB565_LE ? 0u : 1u) /* where a 16-bit pixel's low byte goes */
 static void vandrel_put_(const struct vandrel_decoder* d, uint8_t* p, uint32_t v) {
+    const unsigned low = VANDREL_LOW_(d);
     if (d->bytes_per_pixel == 3) *p++ = (uint8_t)(v >> 16);
-    p[d->low_ ^ 1u] = (uint8_t)(v >> 8);
-    p[d->low_] = (uint8_t)v;
+    p[low ^ 1u] = (uint8_t)(v >> 8);
+    p[low] = (uint8_t)v;
 }
 
 static uint32_t vandrel_get_(const struct vandrel_decoder* d, const uint8_t* p) {
+    const unsigned low = VANDREL_LOW_(d);
     uint32_t v = 0;
     if (d->bytes_per_pixel == 3) v = (uint32_t)*p++ << 16;
-    return v | (uint32_t)p[d->low_ ^ 1u] << 8 | p[d->low_];
+    return v | (uint32_t)p[low ^ 1u] << 8 | p[low];
 }
 
 /* Copies `count` bytes forward, four at a time where it can; overlapping copies repeat the source. */
@@ -336,61 +340,57 @@ static uint32_t vandrel_change_(unsigned b, const uint32_t* u) {
     return (b >> 5) * u[0] + (b >> 2 & 7) * u[1] + (b & 3) * u[2];
 }
 
-static int vandrel_header_(struct vandrel_decoder* d) {
+/* Reads the header from the `have` bytes at `h`; answers 0 and, at `start`, the offset the rows start at (past a
+ * colour table), or a code. */
+static int vandrel_header_(struct vandrel_decoder* d, const uint8_t* h, size_t have, size_t* start) {
     /* Where each channel's lowest bit sits in a pixel's number, by layout number. */
     static const uint8_t shifts[VANDREL_LAYOUT_COUNT][3] = {
         {16, 8, 0}, {18, 10, 2}, {11, 5, 0}, {11, 5, 0}, {16, 8, 0}};
-    uint8_t h[VANDREL_STREAM_HEADER_SIZE];
+    const unsigned flags = have > 6 ? h[6] : 0;
+    size_t at = VANDREL_STREAM_HEADER_SIZE;
     uint32_t u[3];
     unsigned i;
-    int e;
-    if ((e = vandrel_copy_in_(d, h, sizeof h)) != 0) return e;
+    if (have < at) return VANDREL_DECODE_E_CUT;
     for (i = 0; i < 4; ++i)
         if (h[i] != (uint8_t)VANDREL_STREAM_MAGIC[i]) return VANDREL_DECODE_E_MAGIC;
 #ifndef VANDREL_DECODE_VERSION_1
     if (h[4] == 1) return VANDREL_DECODE_E_VERSION_1;
 #endif
     /* Version 2 is version 3 without replays and colour tables. */
-    if (h[4] < 1 || h[4] > VANDREL_STREAM_VERSION || (h[4] > 1 && h[6] >= (h[4] == 2 ? 8 : 16)))
+    if (h[4] < 1 || h[4] > VANDREL_STREAM_VERSION || (h[4] > 1 && flags >= (h[4] == 2 ? 8u : 16u)))
         return VANDREL_DECODE_E_VERSION;
-    if (h[5] >= VANDREL_LAYOUT_COUNT || (h[4] == 1 && h[6] > 1)) return VANDREL_DECODE_E_LAYOUT;
+    if (h[5] >= VANDREL_LAYOUT_COUNT || (h[4] == 1 && flags > 1)) return VANDREL_DECODE_E_LAYOUT;
     d->version = h[4];
     d->layout = h[5];
-    d->blue_first = (uint8_t)(h[6] & VANDREL_STREAM_FLAG_BLUE_FIRST);
+    d->blue_first = (uint8_t)(flags & VANDREL_STREAM_FLAG_BLUE_FIRST);
+    d->bytes_per_pixel = vandrel_layout_bytes_[h[5]];
+    d->height = (uint16_t)((unsigned)h[7] << 8 | h[8]);
+    d->width = (uint16_t)((unsigned)h[9] << 8 | h[10]);
 #ifndef VANDREL_DECODE_PLANES
-    if (h[6] & (VANDREL_STREAM_FLAG_ALPHA | VANDREL_STREAM_FLAG_PALETTE)) return VANDREL_DECODE_E_PLANES;
+    if (flags & (VANDREL_STREAM_FLAG_ALPHA | VANDREL_STREAM_FLAG_PALETTE)) return VANDREL_DECODE_E_PLANES;
 #else
-    if (h[6] & (VANDREL_STREAM_FLAG_ALPHA | VANDREL_STREAM_FLAG_PALETTE)) {
-        uint8_t bits[2];
-        if ((e = vandrel_copy_in_(d, bits, sizeof bits)) != 0) return e;
+    if (flags & (VANDREL_STREAM_FLAG_ALPHA | VANDREL_STREAM_FLAG_PALETTE)) {
+        const uint8_t* const bits = h + at;
+        if (have < (at += 2)) return VANDREL_DECODE_E_CUT;
         /* Each plane's bits: present exactly when its flag is set, and one of the sizes written. */
-        if ((bits[0] != 0) != ((h[6] & VANDREL_STREAM_FLAG_PALETTE) != 0) ||
-            (bits[1] != 0) != ((h[6] & VANDREL_STREAM_FLAG_ALPHA) != 0) || (bits[0] & (bits[0] - 1)) != 0 ||
+        if ((bits[0] != 0) != ((flags & VANDREL_STREAM_FLAG_PALETTE) != 0) ||
+            (bits[1] != 0) != ((flags & VANDREL_STREAM_FLAG_ALPHA) != 0) || (bits[0] & (bits[0] - 1)) != 0 ||
             bits[0] > 8 || (bits[1] != 0 && bits[1] != 1 && bits[1] != 4 && bits[1] != 8))
             return VANDREL_DECODE_E_CORRUPT;
         d->index_bits = bits[0];
         d->alpha_bits = bits[1];
-        d->palette_unread_ = (uint8_t)(bits[0] != 0);
     }
 #endif
-    d->bytes_per_pixel = vandrel_layout_bytes_[h[5]];
-    d->low_ = (uint8_t)(h[5] == VANDREL_LAYOUT_RGB565_LE ? 0 : 1);
-    d->height = (uint16_t)((unsigned)h[7] << 8 | h[8]);
-    d->width = (uint16_t)((unsigned)h[9] << 8 | h[10]);
-    if (h[6] & VANDREL_STREAM_FLAG_TABLE) {
+    if (flags & VANDREL_STREAM_FLAG_TABLE) {
         /* Its colours less one, then the colours, looked up where tabled pixels name them. A
          * paletted stream has none: its rows are indices. */
-        const size_t at = d->at_ - (size_t)(d->end_ - d->next_) + 1;
-        uint8_t last;
-        if (h[6] & VANDREL_STREAM_FLAG_PALETTE) return VANDREL_DECODE_E_CORRUPT;
-        if ((e = vandrel_copy_in_(d, &d->table_last_, 1)) != 0) return e;
-        d->table_ = at;
-        i = (d->table_last_ + 1u) * d->bytes_per_pixel;
-        /* A table cut short is found at the open, from a reader too (by its last byte). */
-        if (d->read_ ? d->read_(d->context_, at + i - 1, &last, 1) != 1 : (size_t)(d->end_ - d->next_) < i)
-            return VANDREL_DECODE_E_CUT;
-        vandrel_jump_(d, d->next_, at + i, d->read_ ? (size_t)-1 : d->limit_);
+        if (flags & VANDREL_STREAM_FLAG_PALETTE) return VANDREL_DECODE_E_CORRUPT;
+        if (have <= at) return VANDREL_DECODE_E_CUT;
+        d->table_last_ = h[at];
+        d->table_ = ++at;
+        at += (d->table_last_ + 1u) * d->bytes_per_pixel;
     }
+    *start = at;
     /* A step is a number added to a pixel's number: each channel's change times its unit, a change below
      * zero wrapping, which the sum undoes. */
     for (i = 0; i < 3; ++i) u[i] = (uint32_t)1 << shifts[h[5]][i];
@@ -403,44 +403,79 @@ static int vandrel_header_(struct vandrel_decoder* d) {
     return VANDREL_DECODE_OK;
 }
 
-/* Clears the state, reads the header and leaves a failed decoder answering the failure's code. */
-static int vandrel_start_(struct vandrel_decoder* d, int e) {
+/* Clears the state, then reads the header from the `have` bytes at `h`; a failed decoder answers the
+ * failure's code from then on. */
+static int vandrel_start_(struct vandrel_decoder* d, const uint8_t* h, size_t have, size_t* start, int e) {
     d->width = d->height = d->row_ = d->count_ = 0;
-    d->bytes_per_pixel = d->layout = d->blue_first = d->version = d->op_ = 0;
-    d->index_bits = d->alpha_bits = d->palette_unread_ = d->table_last_ = 0;
+    d->bytes_per_pixel = d->layout = d->blue_first = d->version = 0;
+    d->index_bits = d->alpha_bits = d->table_last_ = 0;
     d->resume_ = d->table_ = 0;
     d->pixel_ = 0;
-    d->status_ = 0;
-    if (e == 0) e = vandrel_header_(d);
-    if (e != 0) {
-        d->width = d->height = 0;
-        d->status_ = (int8_t)e;
-    }
+    if (e == 0) e = vandrel_header_(d, h, have, start);
+    if (e != 0) d->width = d->height = 0;
+    d->status_ = (int8_t)e;
     return e;
 }
 
+/* Each row of every plane, then (after the last) the check that nothing follows: in C, from memory or
+ * a reader, and on Thumb-1 the colours of a stream in memory in code written for it. */
+static int vandrel_planes_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
+#if defined(__GNUC__) && !defined(__clang__) && defined(__thumb__) && !defined(__thumb2__) && \
+    !defined(VANDREL_DECODE_PLAIN_C)
+#define VANDREL_THUMB1_ 1
+static int vandrel_thumb1_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
+#else
+#define VANDREL_THUMB1_ 0
+#endif
+
 int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t size) {
+    size_t start = 0;
+    int e;
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = 0;
-    d->next_ = d->end_ = data;
-    d->at_ = d->limit_ = 0;
-    if (data) {
-        d->end_ = data + size;
-        d->at_ = d->limit_ = size;
-    }
-    return vandrel_start_(d, data ? 0 : VANDREL_DECODE_E_ARGUMENT);
+    d->at_ = d->limit_ = data ? size : 0;
+    e = vandrel_start_(d, data, d->at_, &start, data ? 0 : VANDREL_DECODE_E_ARGUMENT);
+    if (e == 0 && start > size) e = d->status_ = VANDREL_DECODE_E_CUT;
+    d->next_ = data + (e == 0 ? start : 0);
+    d->end_ = data + d->at_;
+#if VANDREL_THUMB1_
+    /* The C decoder is linked in only where the program asks for what the Thumb-1 code leaves to it. */
+    d->rows_ = vandrel_thumb1_row_;
+#ifdef VANDREL_DECODE_PLANES
+    if (d->index_bits != 0 || d->alpha_bits != 0) d->rows_ = vandrel_planes_row_;
+#endif
+#ifdef VANDREL_DECODE_VERSION_1
+    if (d->version == 1) d->rows_ = vandrel_planes_row_;
+#endif
+#else
+    d->rows_ = vandrel_planes_row_;
+#endif
+    return e;
 }
 
 int vandrel_decode_open_reader_at(struct vandrel_decoder* d,
                                   size_t (*read)(void* context, size_t offset, uint8_t* buffer, size_t count),
                                   void* context) {
+    /* The most a header holds before the rows or a colour table's colours: the planes' bits, the table's size. */
+    uint8_t h[VANDREL_STREAM_HEADER_SIZE + 3];
+    size_t have = 0, got = 1, start = 0;
+    int e;
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = read;
+    d->rows_ = vandrel_planes_row_;
     d->context_ = context;
     d->next_ = d->end_ = d->buffer_;
-    d->at_ = 0;
     d->limit_ = (size_t)-1;
-    return vandrel_start_(d, read ? 0 : VANDREL_DECODE_E_ARGUMENT);
+    while (read && have < sizeof h && got != 0) {
+        got = read(context, have, h + have, sizeof h - have);
+        if (got > sizeof h - have) got = 0;
+        have += got;
+    }
+    e = vandrel_start_(d, h, have, &start, read ? 0 : VANDREL_DECODE_E_ARGUMENT);
+    /* A colour table cut short is found here, as in memory, by its last byte. */
+    if (e == 0 && d->table_ != 0 && read(context, start - 1, h, 1) != 1) e = d->status_ = VANDREL_DECODE_E_CUT;
+    d->at_ = start;
+    return e;
 }
 
 #if defined(__GNUC__) || defined(__clang__)
@@ -449,103 +484,6 @@ int vandrel_decode_open_reader_at(struct vandrel_decoder* d,
 #define VANDREL_APART_
 #endif
 
-/* On Thumb-1 (Cortex-M0, M0+, M1) step operations, most of a photo's, are decoded by a chain written out
- * by hand: compilers spill the values of such loops to the stack there, and the call an operation
- * would take costs more than its pixels. Elsewhere loops in C do well. */
-#if defined(__GNUC__) && !defined(__clang__) && defined(__thumb__) && !defined(__thumb2__) && \
-    !defined(VANDREL_DECODE_PLAIN_C)
-#define VANDREL_THUMB1_ 1
-
-/* Where the chain starts and ends: the stream's bytes from `in` to `stop`, the row's from `out` to `end`;
- * `above` is 0 where the row above may not be read back (the top row, rows written low byte first),
- * `literals` 0 where pixels are written low byte first. */
-struct vandrel_chain_ {
-    const uint8_t* in;
-    uint8_t* out;
-    const uint8_t* stop;
-    uint8_t* end;
-    unsigned above;
-    unsigned literals;
-};
-/* The chain: decodes literal, step, run and above operations one after another, pixels high byte first, with
- * every value in a register, and leaves off (moving `in` and `out` on) at the first operation of
- * another kind, that does not fit the row or whose bytes the stream does not hold all; the row decoder
- * goes on from there. `state` is the decoder's previous pixel followed by its steps; `bpp` is 2 or 3.
- * Registers: r0 the steps, r1 out, r2 in, r3 the pixel, r4 to r7 work, r8 stop, r9 end, r10 the
- * chain, r11 bpp. */
-#define VANDREL_CHAIN_PUT_TWO_(o) "lsrs r5, r3, #8\n strb r5, [r1, #" #o "]\n strb r3, [r1, #" #o "+1]\n"
-#define VANDREL_CHAIN_PUT_THREE_(o)                                   \
-    "strb r3, [r1, #" #o "+2]\n lsrs r5, r3, #8\n strb r5, [r1, #" #o \
-    "+1]\n lsrs r5, r3, #16\n"                                        \
-    " strb r5, [r1, #" #o "]\n"
-/* The count r6 of the operation r4 with `bits` count bits, r5 past its bytes; then r7 = out plus its
- * pixels, leaving where that is past the row's end. */
-#define VANDREL_CHAIN_COUNT_(bits)                                                                     \
-    " lsls r6, r4, #32-" #bits "\n lsrs r6, r6, #32-" #bits "\n adds r5, r2, #1\n cmp r6, #(1<<" #bits \
-    ")-1\n"                                                                                            \
-    " bne 2f\n cmp r5, r8\n blo 1f\n b 19f\n1: ldrb r7, [r5]\n adds r5, #1\n adds r6, r6, r7\n"        \
-    "2: adds r6, #1\n mov r7, r11\n muls r7, r6\n adds r7, r7, r1\n cmp r7, r9\n bls 1f\n b 19f\n1:"
-/* Pairs of small steps from byte r2[r4], r4 counting up to 0. */
-#define VANDREL_CHAIN_PAIRS_(label, put, bpp)                                                                          \
-    label ": ldrb r7, [r2, r4]\n lsrs r5, r7, #4\n lsls r5, r5, #2\n ldr r5, [r0, r5]\n adds r3, r3, r5\n" put(        \
-        0) " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(bpp) " adds r1, #2*" #bpp \
-                                                                                                  "\n adds r4, #1\n "  \
-                                                                                                  "bne " label "b\n"
-/* Steps from byte r2[r4], r4 counting up to 0, by high nibble at r6 and low nibble at r0. */
-#define VANDREL_CHAIN_STEPS_(label, put, bpp)                                                            \
-    label                                                                                                \
-        ": ldrb r7, [r2, r4]\n lsrs r5, r7, #4\n lsls r5, r5, #2\n ldr r5, [r6, r5]\n adds r3, r3, r5\n" \
-        " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(               \
-            0) " adds r1, #" #bpp "\n adds r4, #1\n bne " label "b\n subs r0, #128\n b 10b\n"
-/* A run: r6 copies of the pixel. */
-#define VANDREL_CHAIN_RUN_(label, put, bpp) \
-    label ": " put(0) " adds r1, #" #bpp "\n subs r6, #1\n bne " label "b\n b 10b\n"
-__attribute__((naked, noinline)) static void vandrel_chain_(uint32_t* state __attribute__((unused)),
-                                                            struct vandrel_chain_* c __attribute__((unused)),
-                                                            unsigned bpp __attribute__((unused))) {
-    __asm__ volatile(
-        ".syntax unified\n"
-        " push {r4, r5, r6, r7, lr}\n mov r4, r8\n mov r5, r9\n mov r6, r10\n mov r7, r11\n"
-        " push {r4, r5, r6, r7}\n mov r11, r2\n mov r10, r1\n ldr r2, [r1, #0]\n ldr r3, [r1, #8]\n"
-        " mov r8, r3\n ldr r3, [r1, #12]\n mov r9, r3\n ldr r1, [r1, #4]\n ldr r3, [r0, #0]\n adds r0, #4\n"
-        /* The next operation. */
-        "10: cmp r2, r8\n blo 1f\n b 19f\n1: ldrb r4, [r2]\n cmp r4, #0x80\n bhs 30f\n cmp r4, #0x40\n bhs 1f\n b 60f\n1:"
-        /* Small steps, then an odd last one from its byte's high nibble. */
-        VANDREL_CHAIN_COUNT_(6) " adds r7, r6, #1\n lsrs r7, r7, #1\n adds r7, r7, r5\n cmp r7, r8\n bls 1f\n b 19f\n1:"
-        " mov r2, r5\n lsrs r4, r6, #1\n beq 13f\n adds r2, r2, r4\n negs r4, r4\n"
-        " mov r7, r11\n cmp r7, #3\n beq 22f\n" VANDREL_CHAIN_PAIRS_("12", VANDREL_CHAIN_PUT_TWO_, 2) " b 13f\n"
-        VANDREL_CHAIN_PAIRS_("22", VANDREL_CHAIN_PUT_THREE_, 3)
-        "13: lsrs r6, r6, #1\n bcc 10b\n ldrb r7, [r2]\n adds r2, #1\n lsrs r7, r7, #4\n lsls r7, r7, #2\n"
-        " ldr r7, [r0, r7]\n adds r3, r3, r7\n mov r7, r11\n cmp r7, #3\n beq 23f\n"
-        VANDREL_CHAIN_PUT_TWO_(0) " adds r1, #2\n b 10b\n"
-        "23: " VANDREL_CHAIN_PUT_THREE_(0) " adds r1, #3\n b 10b\n"
-        "18:\n19: mov r7, r10\n str r2, [r7, #0]\n str r1, [r7, #4]\n subs r0, #4\n str r3, [r0, #0]\n"
-        " pop {r4, r5, r6, r7}\n mov r8, r4\n mov r9, r5\n mov r10, r6\n mov r11, r7\n pop {r4, r5, r6, r7, pc}\n"
-        "30: cmp r4, #0xA0\n bhs 40f\n"
-        /* Steps. */
-        VANDREL_CHAIN_COUNT_(5) " adds r7, r5, r6\n cmp r7, r8\n bls 1f\n b 19f\n1: mov r2, r7\n negs r4, r6\n"
-        " movs r6, #64\n adds r6, r6, r0\n adds r0, #128\n mov r7, r11\n cmp r7, #3\n beq 26f\n"
-        VANDREL_CHAIN_STEPS_("16", VANDREL_CHAIN_PUT_TWO_, 2) VANDREL_CHAIN_STEPS_("26", VANDREL_CHAIN_PUT_THREE_, 3)
-        "40: cmp r4, #0xC0\n bhs 1f\n b 19f\n1: cmp r4, #0xE0\n bhs 50f\n"
-        /* A run. */
-        VANDREL_CHAIN_COUNT_(5) " mov r2, r5\n mov r7, r11\n cmp r7, #3\n beq 43f\n"
-        VANDREL_CHAIN_RUN_("42", VANDREL_CHAIN_PUT_TWO_, 2) VANDREL_CHAIN_RUN_("43", VANDREL_CHAIN_PUT_THREE_, 3)
-        /* Above: out moves on, and the pixel is read back. */
-        "50: cmp r4, #0xF0\n blo 1f\n b 19f\n1: mov r7, r10\n ldr r7, [r7, #16]\n cmp r7, #0\n bne 1f\n b 19f\n1:"
-        VANDREL_CHAIN_COUNT_(4) " mov r2, r5\n mov r1, r7\n"
-        "55: mov r7, r11\n subs r5, r1, r7\n"
-        " ldrb r3, [r5]\n ldrb r6, [r5, #1]\n lsls r3, r3, #8\n orrs r3, r3, r6\n cmp r7, #3\n beq 1f\n b 10b\n"
-        "1: ldrb r6, [r5, #2]\n lsls r3, r3, #8\n orrs r3, r3, r6\n b 10b\n"
-        /* A literal, where the row is written high byte first: its bytes copied, the last pixel read back. */
-        "60: " VANDREL_CHAIN_COUNT_(6) " mov r4, r10\n ldr r4, [r4, #20]\n cmp r4, #0\n bne 1f\n b 19f\n"
-        "1: subs r6, r7, r1\n adds r4, r5, r6\n cmp r4, r8\n bls 1f\n b 19f\n1: mov r2, r4\n negs r6, r6\n"
-        "61: ldrb r4, [r2, r6]\n strb r4, [r7, r6]\n adds r6, #1\n bne 61b\n mov r1, r7\n b 55b\n"
-        /* The way out for the operations after it. */
-        "19: b 18b\n"
-        ".syntax divided\n");
-}
-#else
-#define VANDREL_THUMB1_ 0
 
 /* The step loops, for two-byte pixels (written high byte first) and three-byte ones, each kept apart so
  * that its few values stay in registers: `n` pixels from the step bytes at `in`, two a byte (small
@@ -591,7 +529,6 @@ VANDREL_STEP_LOOPS_(three, VANDREL_PUT_THREE_, 3)
 typedef uint8_t* (*vandrel_step_loop_)(uint32_t* state, uint8_t* out, const uint8_t* in, unsigned n);
 static const vandrel_step_loop_ vandrel_step_loops_[4] = {vandrel_steps_two_, vandrel_small_two_, vandrel_steps_three_,
                                                           vandrel_small_three_};
-#endif
 
 /* `n` pixels stepped from the previous one, pixel by pixel, their bytes taken as a reader's buffer
  * fills. */
@@ -663,7 +600,7 @@ static VANDREL_APART_ int vandrel_tabled_(struct vandrel_decoder* d, uint8_t* ou
 /* One row of a version 2 stream. An operation's bytes before its pixels (at most four) are made
  * available at once and read straight from the stream, and so are a step operation's bytes where the
  * stream holds them all, as one in memory does. */
-static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
+static int vandrel_rows_(struct vandrel_decoder* d, uint8_t* row) {
     const unsigned bpp = d->bytes_per_pixel;
     const uint8_t* in = d->next_;
     const uint8_t* stop = d->end_;
@@ -677,22 +614,6 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
         return VANDREL_DECODE_OK;
     }
     while (out != end) {
-#if VANDREL_THUMB1_
-        {
-            struct vandrel_chain_ c;
-            c.in = in;
-            c.out = out;
-            c.stop = stop;
-            c.end = end;
-            c.literals = d->low_;
-            c.above = d->row_ != 0 && d->low_;
-            vandrel_chain_(&d->pixel_, &c, bpp);
-            if (!d->low_) vandrel_turn_(out, c.out);
-            in = c.in;
-            out = c.out;
-            if (out == end) break;
-        }
-#endif
         if ((size_t)(stop - in) < 4) {
             d->next_ = in;
             vandrel_fill_(d, 4);
@@ -730,16 +651,14 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
         if (bytes > (size_t)(end - out)) return VANDREL_DECODE_E_CORRUPT;
         if (op - 0x40u < 0x60u) {
             const unsigned small = op < 0x80;
-#if !VANDREL_THUMB1_
             const unsigned need = (n + small) >> small;
             if ((size_t)(stop - in) >= need) {
                 uint8_t* const from = out;
                 out = vandrel_step_loops_[(bpp & 1) << 1 | small](&d->pixel_, out, in, n);
                 in += need;
-                if (!d->low_) vandrel_turn_(from, out);
+                if (!VANDREL_LOW_(d)) vandrel_turn_(from, out);
                 continue;
             }
-#endif
             d->next_ = in;
             if ((e = vandrel_steps_(d, out, n, small)) != 0) return e;
             in = d->next_;
@@ -805,6 +724,7 @@ static int vandrel_row_v2_(struct vandrel_decoder* d, uint8_t* row) {
     return VANDREL_DECODE_OK;
 }
 
+/* A stream in memory is read by the one row decoder where no code is written for it. */
 #ifdef VANDREL_DECODE_VERSION_1
 /* Version 1: reads the operation that covers the next pixel, `left` pixels before the picture's end. */
 static int vandrel_op_v1_(struct vandrel_decoder* d, uint32_t left) {
@@ -814,19 +734,19 @@ static int vandrel_op_v1_(struct vandrel_decoder* d, uint32_t left) {
     int e;
     if ((e = vandrel_byte_(d, &b)) != 0) return e;
     if (b < 0x80) {
-        d->op_ = 0;
+        d->table_last_ = 0;
         count = b + 1u;
     } else if (b < 0xFF) {
-        d->op_ = 1;
+        d->table_last_ = 1;
         count = b - 0x7Eu;
     } else {
         if ((e = vandrel_byte_(d, &b)) != 0) return e;
         if (b >= 0x80 && (e = vandrel_byte_(d, &c)) != 0) return e;
-        d->op_ = b >= 0xC0 ? 1 : 2;
+        d->table_last_ = b >= 0xC0 ? 1 : 2;
         count = b < 0x80 ? b + 1u : ((b & 0x3Fu) << 8 | c) + 1u;
     }
-    if (count > left || (d->op_ == 2 && d->row_ == 0)) return VANDREL_DECODE_E_CORRUPT;
-    if (d->op_ == 1) {
+    if (count > left || (d->table_last_ == 2 && d->row_ == 0)) return VANDREL_DECODE_E_CORRUPT;
+    if (d->table_last_ == 1) {
         if ((e = vandrel_copy_in_(d, pixel, d->bytes_per_pixel)) != 0) return e;
         d->pixel_ = vandrel_get_(d, pixel);
     }
@@ -843,9 +763,9 @@ static int vandrel_row_v1_(struct vandrel_decoder* d, uint8_t* row) {
     int e;
     for (out = row; out != end; out += bpp, --left) {
         if (d->count_ == 0 && (e = vandrel_op_v1_(d, left)) != 0) return e;
-        if (d->op_ == 0) {
+        if (d->table_last_ == 0) {
             if ((e = vandrel_copy_in_(d, out, bpp)) != 0) return e;
-        } else if (d->op_ == 1) {
+        } else if (d->table_last_ == 1) {
             vandrel_put_(d, out, d->pixel_);
         }
         --d->count_;
@@ -885,12 +805,16 @@ static int vandrel_byte_plane_(struct vandrel_decoder* d, uint8_t* out, unsigned
     return VANDREL_DECODE_OK;
 }
 
+/* The palette stands right after the header, and is read or skipped before the first row. */
+static int vandrel_palette_unread_(const struct vandrel_decoder* d) {
+    return d->index_bits != 0 && d->at_ - (size_t)(d->end_ - d->next_) == VANDREL_STREAM_HEADER_SIZE + 2;
+}
+
 /* The palette's bytes, to `palette` or skipped when it is null. */
 static int vandrel_palette_(struct vandrel_decoder* d, uint8_t* palette) {
     size_t left = ((size_t)1 << d->index_bits) * d->bytes_per_pixel;
     unsigned ignored;
     int e = VANDREL_DECODE_OK;
-    d->palette_unread_ = 0;
     if (palette) return vandrel_copy_in_(d, palette, left);
     while (left-- != 0 && e == 0) e = vandrel_byte_(d, &ignored);
     return e;
@@ -900,11 +824,156 @@ int vandrel_decode_palette(struct vandrel_decoder* d, uint8_t* palette) {
     int e;
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     if (d->status_ != 0) return d->status_;
-    e = palette && d->palette_unread_ ? vandrel_palette_(d, palette) : VANDREL_DECODE_E_ARGUMENT;
+    e = palette && vandrel_palette_unread_(d) ? vandrel_palette_(d, palette) : VANDREL_DECODE_E_ARGUMENT;
     if (e != 0) d->status_ = (int8_t)e;
     return e;
 }
 
+#endif
+
+#if VANDREL_THUMB1_
+/* On Thumb-1 (Cortex-M0, M0+, M1) the rows of a stream in memory are decoded by code written out by
+ * hand: compilers spill such loops' values to the stack there, and it is smaller than theirs. It reads
+ * the decoder at these offsets, which the compiler holds to the structure. */
+#define VANDREL_AT_(member, offset) \
+    typedef char vandrel_##member##at_[offsetof(struct vandrel_decoder, member) == (offset) ? 1 : -1];
+VANDREL_AT_(width, 0)
+VANDREL_AT_(bytes_per_pixel, 4)
+VANDREL_AT_(layout, 5)
+VANDREL_AT_(table_last_, 11)
+VANDREL_AT_(row_, 12)
+VANDREL_AT_(height, 2)
+VANDREL_AT_(count_, 14)
+VANDREL_AT_(next_, 16)
+VANDREL_AT_(end_, 20)
+VANDREL_AT_(at_, 32)
+VANDREL_AT_(resume_, 40)
+VANDREL_AT_(table_, 44)
+VANDREL_AT_(pixel_, 48)
+VANDREL_AT_(steps_, 52)
+
+/* A pixel r3 written at r1 + o high byte first, two bytes or three. */
+#define VANDREL_ASM_TWO_(o) "lsrs r5, r3, #8\n strb r5, [r1, #" #o "]\n strb r3, [r1, #" #o "+1]\n"
+#define VANDREL_ASM_THREE_(o) \
+    "strb r3, [r1, #" #o "+2]\n lsrs r5, r3, #8\n strb r5, [r1, #" #o "+1]\n lsrs r5, r3, #16\n strb r5, [r1, #" #o "]\n"
+/* Pairs of small steps from the bytes r2[r4], r4 counting up to 0; the steps at r0. */
+#define VANDREL_PAIRS_(label, put, bpp)                                                                       \
+    label ": ldrb r7, [r2, r4]\n lsrs r5, r7, #4\n lsls r5, r5, #2\n ldr r5, [r0, r5]\n adds r3, r3, r5\n" put(0) \
+          " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(bpp)                  \
+          " adds r1, #2*" #bpp "\n adds r4, #1\n bne " label "b\n"
+/* Steps from the bytes r2[r4], r4 counting up to 0, by high nibble at r6 and low nibble at r0; then on. */
+#define VANDREL_STEPS_(label, put, bpp)                                                                       \
+    label ": ldrb r7, [r2, r4]\n lsrs r5, r7, #4\n lsls r5, r5, #2\n ldr r5, [r6, r5]\n adds r3, r3, r5\n" \
+          " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(0)                 \
+          " adds r1, #" #bpp "\n adds r4, #1\n bne " label "b\n mov pc, r12\n"
+
+/* Registers: r0 free, r1 out, r2 in (at the operation), r3 the previous pixel, r4 the operation, r5 past
+ * its count, r6 its count, r7 out past its pixels, r8 where the stream's bytes (a replay's) stop, r9
+ * the row's end, r10 the decoder, r11 bytes per pixel, r12 where a step operation goes on (for rows
+ * written low byte first, through turning its pixels), lr a step operation's first pixel; on the stack
+ * the row and the stream. Answers 0 or a code; the C around it words the rest. */
+__attribute__((naked, noinline)) static int vandrel_thumb1_row_(struct vandrel_decoder* d __attribute__((unused)),
+                                                                 uint8_t* row __attribute__((unused)),
+                                                                 uint8_t* alpha __attribute__((unused))) {
+    __asm__ volatile(
+        ".syntax unified\n"
+        " push {r4, r5, r6, r7, lr}\n mov r4, r8\n mov r5, r9\n mov r6, r10\n mov r7, r11\n push {r4, r5, r6, r7}\n"
+        " mov r10, r0\n ldr r2, [r0, #16]\n ldr r4, [r0, #20]\n mov r8, r4\n ldr r5, [r0, #32]\n subs r4, r4, r5\n"
+        " push {r1, r4}\n ldrb r5, [r0, #4]\n mov r11, r5\n ldrh r6, [r0, #0]\n muls r5, r6\n adds r5, r5, r1\n"
+        " mov r9, r5\n ldr r3, [r0, #48]\n adr r6, 10f\n ldrb r7, [r0, #5]\n cmp r7, #3\n bne 1f\n adr r6, 14f\n"
+        "1: mov r12, r6\n"
+        /* Rows left as they were: one fewer. */
+        " ldrh r6, [r0, #14]\n cmp r6, #0\n beq 10f\n subs r6, #1\n strh r6, [r0, #14]\n b 95f\n"
+        /* Where an operation's bytes end past the stream's, and where its pixels end past the row's. */
+        "81: b 81f\n85: b 85f\n"
+        /* The stream's (or a replay's) bytes all read: on after a replay, else the row must be done. */
+        "80: mov r5, r10\n ldr r4, [r5, #40]\n cmp r4, #0\n beq 81b\n mov r2, r4\n ldr r4, [r5, #20]\n mov r8, r4\n"
+        " movs r4, #0\n str r4, [r5, #40]\n"
+        /* The next operation: its count n by the bits its kind has, and the bytes its pixels take. */
+        ".balign 4\n"
+        "10: cmp r2, r8\n bhs 80b\n ldrb r4, [r2]\n adds r5, r2, #1\n lsrs r6, r4, #4\n adr r7, 98f\n ldrb r7, [r7, r6]\n"
+        " movs r6, r4\n ands r6, r7\n cmp r6, r7\n bne 2f\n cmp r5, r8\n bhs 81b\n ldrb r7, [r5]\n adds r5, #1\n"
+        " adds r6, r6, r7\n2: adds r6, #1\n mov r7, r11\n muls r7, r6\n adds r7, r7, r1\n"
+        " cmp r4, #0x80\n bhs 30f\n cmp r7, r9\n bhi 85b\n cmp r4, #0x40\n bhs 11f\n"
+        /* A literal: its bytes copied. */
+        " subs r6, r7, r1\n adds r4, r5, r6\n cmp r4, r8\n bhi 81b\n mov r2, r4\n negs r5, r6\n b 66f\n"
+        /* Small steps, then an odd last one from its byte's high nibble. */
+        "11: adds r4, r6, #1\n lsrs r4, r4, #1\n adds r4, r4, r5\n cmp r4, r8\n bhi 81b\n mov lr, r1\n mov r0, r10\n"
+        " adds r0, #52\n mov r2, r5\n lsrs r4, r6, #1\n beq 13f\n adds r2, r2, r4\n negs r4, r4\n"
+        " mov r7, r11\n cmp r7, #3\n beq 22f\n" VANDREL_PAIRS_("12", VANDREL_ASM_TWO_, 2) " b 13f\n"
+        VANDREL_PAIRS_("22", VANDREL_ASM_THREE_, 3)
+        "13: lsrs r6, r6, #1\n bcc 19f\n ldrb r7, [r2]\n adds r2, #1\n lsrs r7, r7, #4\n lsls r7, r7, #2\n"
+        " ldr r7, [r0, r7]\n adds r3, r3, r7\n mov r7, r11\n cmp r7, #3\n beq 23f\n"
+        VANDREL_ASM_TWO_(0) " adds r1, #2\n19: mov pc, r12\n"
+        "23: " VANDREL_ASM_THREE_(0) " adds r1, #3\n mov pc, r12\n"
+        "81: b 81f\n85: b 85f\n"
+        /* Steps. */
+        "30: cmp r4, #0xA0\n bhs 40f\n cmp r7, r9\n bhi 85b\n adds r7, r5, r6\n cmp r7, r8\n bhi 81b\n mov lr, r1\n"
+        " mov r2, r7\n negs r4, r6\n mov r0, r10\n adds r0, #116\n mov r6, r0\n adds r0, #64\n"
+        " mov r7, r11\n cmp r7, #3\n beq 26f\n"
+        VANDREL_STEPS_("16", VANDREL_ASM_TWO_, 2) VANDREL_STEPS_("26", VANDREL_ASM_THREE_, 3)
+        /* For rows written low byte first, a step operation's pixels turned around. */
+        ".balign 4\n"
+        "14: mov r5, lr\n1: ldrb r6, [r5]\n ldrb r7, [r5, #1]\n strb r7, [r5]\n strb r6, [r5, #1]\n adds r5, #2\n"
+        " cmp r5, r1\n bne 1b\n b 10b\n"
+        "81: b 81f\n85: b 85f\n"
+        /* A replay: the n bytes of operations D bytes back from this one's first, read here (not
+         * from the end of a row, whose next operation it is). */
+        "40: cmp r4, #0xB0\n bhs 70f\n cmp r1, r9\n beq 85b\n adds r7, r5, #2\n cmp r7, r8\n bhi 81b\n"
+        " ldrb r4, [r5]\n ldrb r5, [r5, #1]\n lsls r4, r4, #8\n orrs r4, r4, r5\n mov r5, r10\n ldr r0, [r5, #40]\n"
+        " cmp r0, #0\n bne 85b\n cmp r4, r6\n blo 85b\n ldr r0, [sp, #4]\n subs r0, r2, r0\n cmp r4, r0\n bhi 85b\n"
+        " str r7, [r5, #40]\n subs r2, r2, r4\n adds r0, r2, r6\n mov r8, r0\n b 10b\n"
+        /* Tabled: an index a pixel, each looked up in the colour table. */
+        "70: cmp r7, r9\n bhi 85b\n cmp r4, #0xC0\n bhs 50f\n mov r2, r5\n mov r4, r10\n ldr r5, [r4, #44]\n"
+        " cmp r5, #0\n beq 85b\n ldr r0, [sp, #4]\n adds r5, r5, r0\n ldrb r0, [r4, #11]\n"
+        "71: cmp r2, r8\n bhs 81b\n ldrb r4, [r2]\n adds r2, #1\n cmp r4, r0\n bhi 85b\n mov r6, r11\n muls r4, r6\n"
+        " adds r4, r4, r5\n ldrb r6, [r4]\n strb r6, [r1]\n ldrb r6, [r4, #1]\n strb r6, [r1, #1]\n mov r6, r11\n"
+        " cmp r6, #3\n bne 1f\n ldrb r6, [r4, #2]\n strb r6, [r1, #2]\n1: add r1, r11\n cmp r1, r7\n bne 71b\n b 67f\n"
+        /* A run: the previous pixel once, then copied on from itself. */
+        "50: cmp r4, #0xE0\n bhs 55f\n mov r2, r5\n bl 47f\n mov r6, r11\n subs r4, r7, r6\n adds r5, r1, r6\n"
+        " subs r5, r5, r7\n bne 66f\n mov r1, r7\n b 10b\n"
+        /* Above: out moves on. */
+        "55: cmp r4, #0xF0\n bhs 57f\n mov r2, r5\n mov r4, r10\n ldrh r4, [r4, #12]\n cmp r4, #0\n beq 85b\n b 67f\n"
+        /* A match: n + 1 pixels copied from D to the left, or to the right in the row above. */
+        "57: cmp r4, #0xF8\n bhs 58f\n adds r4, r5, #2\n cmp r4, r8\n bhi 81b\n mov r6, r11\n adds r7, r7, r6\n"
+        " cmp r7, r9\n bhi 85b\n mov r2, r4\n ldrb r4, [r5]\n ldrb r5, [r5, #1]\n lsls r0, r4, #25\n lsrs r0, r0, #17\n"
+        " orrs r0, r0, r5\n muls r0, r6\n lsls r4, r4, #25\n bcc 1f\n mov r4, r10\n ldrh r4, [r4, #12]\n cmp r4, #0\n"
+        " beq 85b\n adds r4, r7, r0\n cmp r4, r9\n bhi 85b\n b 3f\n"
+        "1: cmp r0, #0\n beq 85b\n ldr r4, [sp, #0]\n subs r4, r1, r4\n cmp r0, r4\n bhi 85b\n subs r4, r7, r0\n"
+        "3: subs r5, r1, r7\n"
+        /* Copies -r5 bytes from r4 + r5 to r7 + r5; out moves on, and the pixel is read back. */
+        "66: ldrb r6, [r4, r5]\n strb r6, [r7, r5]\n adds r5, #1\n bne 66b\n"
+        "67: mov r1, r7\n mov r4, r11\n subs r5, r7, r4\n bl 45f\n b 10b\n"
+        /* Same rows: the rest of this row and the next k rows as the rows above them. */
+        "58: bne 85f\n mov r4, r10\n ldrh r6, [r4, #12]\n cmp r6, #0\n beq 85f\n"
+        " ldr r6, [r4, #40]\n cmp r6, #0\n bne 85f\n adds r2, #1\n cmp r2, r8\n bhs 83f\n ldrb r6, [r2]\n"
+        " strh r6, [r4, #14]\n adds r2, #1\n mov r7, r9\n b 67b\n"
+        "81: cmp r1, r9\n beq 90f\n83: movs r0, #5\n b 97f\n"
+        /* Pixels past the row's end: it is done, or the operation is corrupt. */
+        "85: cmp r1, r9\n beq 90f\n84: movs r0, #6\n b 97f\n"
+        /* The row done: a replay must end with it. */
+        "90: mov r5, r10\n ldr r4, [r5, #40]\n cmp r4, #0\n beq 91f\n cmp r2, r8\n bne 84b\n mov r2, r4\n movs r4, #0\n"
+        " str r4, [r5, #40]\n91: str r2, [r5, #16]\n str r3, [r5, #48]\n mov r0, r5\n"
+        /* After the last row: rows left as they were past the picture are corrupt, bytes trailing. */
+        "95: ldrh r4, [r0, #12]\n adds r4, #1\n ldrh r5, [r0, #2]\n movs r6, r0\n movs r0, #0\n cmp r4, r5\n bne 99f\n"
+        " movs r0, #6\n ldrh r4, [r6, #14]\n cmp r4, #0\n bne 97f\n movs r0, #8\n ldr r4, [r6, #16]\n"
+        " ldr r5, [r6, #20]\n cmp r4, r5\n bne 97f\n movs r0, #0\n"
+        "97: negs r0, r0\n"
+        "99: add sp, #8\n pop {r4, r5, r6, r7}\n mov r8, r4\n mov r9, r5\n mov r10, r6\n mov r11, r7\n"
+        " pop {r4, r5, r6, r7, pc}\n"
+        /* Subroutines: 47 writes the pixel r3 at r1 in the layout's bytes; 45 reads it from r5 into r3. */
+        "47: lsrs r6, r3, #8\n mov r4, r11\n cmp r4, #3\n bne 1f\n lsrs r4, r3, #16\n strb r4, [r1]\n"
+        " strb r6, [r1, #1]\n strb r3, [r1, #2]\n bx lr\n"
+        "1: mov r4, r10\n ldrb r4, [r4, #5]\n cmp r4, #3\n beq 2f\n strb r6, [r1]\n strb r3, [r1, #1]\n bx lr\n"
+        "2: strb r3, [r1]\n strb r6, [r1, #1]\n bx lr\n"
+        "45: ldrb r3, [r5]\n ldrb r6, [r5, #1]\n mov r4, r11\n cmp r4, #3\n bne 1f\n lsls r3, r3, #8\n"
+        " orrs r3, r3, r6\n ldrb r6, [r5, #2]\n2: lsls r3, r3, #8\n orrs r3, r3, r6\n bx lr\n"
+        "1: mov r4, r10\n ldrb r4, [r4, #5]\n cmp r4, #3\n bne 2b\n lsls r6, r6, #8\n orrs r3, r3, r6\n bx lr\n"
+        /* Each operation's count bits, by its byte's high nibble. */
+        ".balign 4\n"
+        "98: .byte 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x1F, 0x1F, 0x0F, 0x0F, 0x1F, 0x1F, 0x0F, 0x07\n"
+        ".syntax divided\n");
+}
 #endif
 
 /* A row of colours, in the stream's version. */
@@ -912,37 +981,41 @@ static int vandrel_colour_row_(struct vandrel_decoder* d, uint8_t* row) {
 #ifdef VANDREL_DECODE_VERSION_1
     if (d->version == 1) return vandrel_row_v1_(d, row);
 #endif
-    return vandrel_row_v2_(d, row);
+    return vandrel_rows_(d, row);
 }
 
-/* The next row of every plane the stream has. */
-static int vandrel_next_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha) {
+static int vandrel_planes_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha) {
     int e = VANDREL_DECODE_OK;
-    if (!d) return VANDREL_DECODE_E_ARGUMENT;
-    if (d->status_ != 0) return d->status_;
-    if (!row || (d->alpha_bits != 0 && !alpha)) {
-        d->status_ = VANDREL_DECODE_E_ARGUMENT;
-        return VANDREL_DECODE_E_ARGUMENT;
-    }
-    if (d->row_ >= d->height) return VANDREL_DECODE_E_DONE;
 #ifdef VANDREL_DECODE_PLANES
-    if (d->palette_unread_) e = vandrel_palette_(d, 0);
+    if (vandrel_palette_unread_(d)) e = vandrel_palette_(d, 0);
     if (e == 0)
         e = d->index_bits != 0 ? vandrel_byte_plane_(d, row, (1u << d->index_bits) - 1) : vandrel_colour_row_(d, row);
     if (e == 0 && d->alpha_bits != 0) e = vandrel_byte_plane_(d, alpha, (1u << d->alpha_bits) - 1);
 #else
+    (void)alpha;
     e = vandrel_colour_row_(d, row);
 #endif
     if (e == 0 && d->row_ + 1 == d->height && (d->count_ != 0 || vandrel_fill_(d, 1) != 0))
         e = d->count_ != 0 && d->version != 1 ? VANDREL_DECODE_E_CORRUPT : VANDREL_DECODE_E_TRAILING;
+    return e;
+}
+
+/* The next row of every plane the stream has. */
+static int vandrel_next_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha) {
+    int e;
+    if (!d) return VANDREL_DECODE_E_ARGUMENT;
+    if (d->status_ != 0) return d->status_;
+    if (!row || (d->alpha_bits != 0 && !alpha))
+        e = VANDREL_DECODE_E_ARGUMENT;
+    else if (d->row_ >= d->height)
+        return VANDREL_DECODE_E_DONE;
+    else
+        e = d->rows_(d, row, alpha);
     /* Operations cut by a replay's end are corrupt, not the stream cut short. */
     if (e == VANDREL_DECODE_E_CUT && d->resume_) e = VANDREL_DECODE_E_CORRUPT;
-    if (e != 0) {
-        d->status_ = (int8_t)e;
-        return e;
-    }
-    ++d->row_;
-    return VANDREL_DECODE_OK;
+    d->status_ = (int8_t)e;
+    d->row_ += e == 0;
+    return e;
 }
 
 int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) { return vandrel_next_row_(d, row, 0); }
