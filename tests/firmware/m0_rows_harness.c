@@ -7,7 +7,8 @@
 #include "vandrel/decode.h"
 
 static uint8_t stream[1u << 18];
-static uint8_t row[4096u * 3u];
+static uint32_t words[4096u * 3u / 4u + 1u];
+static uint8_t* const row = (uint8_t*)words;
 
 static int system_call(int number, int a, const void* b, unsigned c) {
     register int r0 __asm__("r0") = a;
@@ -41,12 +42,14 @@ static size_t read_uneven(void* context, size_t offset, uint8_t* buffer, size_t 
 }
 
 static void decode(struct vandrel_decoder* d, int e) {
+    /* The row starts 0 to 3 bytes past a word, by the stream's size, for copies that move words. */
+    uint8_t* const at = row + (size & 3u);
     uint8_t code;
     /* Wider pictures than the row buffer are left to the host's tests. */
-    if (e == 0 && (unsigned)d->width * d->bytes_per_pixel > sizeof row) system_call(1, 3, 0, 0);
+    if (e == 0 && (unsigned)d->width * d->bytes_per_pixel > sizeof words - 3u) system_call(1, 3, 0, 0);
     while (e == 0) {
-        e = vandrel_decode_row(d, row);
-        if (e == 0) write_all(row, (unsigned)d->width * d->bytes_per_pixel);
+        e = vandrel_decode_row(d, at);
+        if (e == 0) write_all(at, (unsigned)d->width * d->bytes_per_pixel);
     }
     code = (uint8_t)-e;
     write_all(&code, 1);

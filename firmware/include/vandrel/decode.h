@@ -898,8 +898,9 @@ __attribute__((naked, noinline)) static int vandrel_thumb1_row_(struct vandrel_d
         /* A literal: its bytes copied. */
         " subs r6, r7, r1\n adds r4, r5, r6\n cmp r4, r8\n bhi 81b\n mov r2, r4\n negs r5, r6\n b 66f\n"
         /* Small steps, then an odd last one from its byte's high nibble. */
-        "11: adds r4, r6, #1\n lsrs r4, r4, #1\n adds r4, r4, r5\n cmp r4, r8\n bhi 81b\n mov lr, r1\n mov r0, r10\n"
-        " adds r0, #52\n mov r2, r5\n lsrs r4, r6, #1\n beq 13f\n adds r2, r2, r4\n negs r4, r4\n"
+        /* Pairs, and past the step bytes with an odd last one's (lsls #0 keeps the carry). */
+        "11: lsrs r4, r6, #1\n movs r7, r5\n adcs r7, r4\n cmp r7, r8\n bhi 81b\n mov lr, r1\n mov r0, r10\n"
+        " adds r0, #52\n adds r2, r5, r4\n negs r4, r4\n beq 13f\n"
         " mov r7, r11\n cmp r7, #3\n beq 22f\n" VANDREL_PAIRS_("12", VANDREL_ASM_TWO_, 2) " b 13f\n"
         VANDREL_PAIRS_("22", VANDREL_ASM_THREE_, 3)
         "13: lsrs r6, r6, #1\n bcc 19f\n ldrb r7, [r2]\n adds r2, #1\n lsrs r7, r7, #4\n lsls r7, r7, #2\n"
@@ -929,17 +930,22 @@ __attribute__((naked, noinline)) static int vandrel_thumb1_row_(struct vandrel_d
         "71: cmp r2, r8\n bhs 81b\n ldrb r4, [r2]\n adds r2, #1\n cmp r4, r0\n bhi 85b\n mov r6, r11\n muls r4, r6\n"
         " adds r4, r4, r5\n ldrb r6, [r4]\n strb r6, [r1]\n ldrb r6, [r4, #1]\n strb r6, [r1, #1]\n mov r6, r11\n"
         " cmp r6, #3\n bne 1f\n ldrb r6, [r4, #2]\n strb r6, [r1, #2]\n1: add r1, r11\n cmp r1, r7\n bne 71b\n b 67f\n"
-        /* A run: the previous pixel once, then copied on from itself. */
-        "50: cmp r4, #0xE0\n bhs 55f\n mov r2, r5\n bl 47f\n mov r6, r11\n subs r4, r7, r6\n adds r5, r1, r6\n"
-        " subs r5, r5, r7\n bne 66f\n mov r1, r7\n b 10b\n"
+        /* A run: the previous pixel once, then copied on from itself: bytes from bpp back until 4 bpp
+         * are written and a word begins, then words from 4 bpp back (the same bytes), then bytes. */
+        "50: cmp r4, #0xE0\n bhs 55f\n mov r2, r5\n bl 47f\n mov r6, r11\n adds r5, r1, r6\n lsls r0, r6, #2\n"
+        " negs r6, r6\n adds r4, r1, r0\n adds r4, #3\n lsrs r4, r4, #2\n lsls r4, r4, #2\n cmp r4, r7\n blo 51f\n"
+        " mov r4, r7\n51: cmp r5, r4\n bhs 53f\n52: ldrb r1, [r5, r6]\n strb r1, [r5]\n adds r5, #1\n cmp r5, r4\n"
+        " blo 52b\n53: subs r4, r7, r5\n lsrs r4, r4, #2\n beq 5f\n lsls r4, r4, #2\n adds r5, r5, r4\n"
+        " subs r1, r5, r0\n negs r4, r4\n54: ldr r0, [r1, r4]\n str r0, [r5, r4]\n adds r4, #4\n bne 54b\n"
+        "5: mov r4, r7\n cmp r5, r7\n bne 51b\n mov r1, r7\n b 10b\n"
         /* Above: out moves on. */
         "55: cmp r4, #0xF0\n bhs 57f\n mov r2, r5\n mov r4, r10\n ldrh r4, [r4, #12]\n cmp r4, #0\n beq 85b\n b 67f\n"
         /* A match: n + 1 pixels copied from D to the left, or to the right in the row above. */
-        "57: cmp r4, #0xF8\n bhs 58f\n adds r4, r5, #2\n cmp r4, r8\n bhi 81b\n mov r6, r11\n adds r7, r7, r6\n"
-        " cmp r7, r9\n bhi 85b\n mov r2, r4\n ldrb r4, [r5]\n ldrb r5, [r5, #1]\n lsls r0, r4, #25\n lsrs r0, r0, #17\n"
+        "57: cmp r4, #0xF8\n bhs 58f\n adds r4, r5, #2\n cmp r4, r8\n bhi 81f\n mov r6, r11\n adds r7, r7, r6\n"
+        " cmp r7, r9\n bhi 85f\n mov r2, r4\n ldrb r4, [r5]\n ldrb r5, [r5, #1]\n lsls r0, r4, #25\n lsrs r0, r0, #17\n"
         " orrs r0, r0, r5\n muls r0, r6\n lsls r4, r4, #25\n bcc 1f\n mov r4, r10\n ldrh r4, [r4, #12]\n cmp r4, #0\n"
-        " beq 85b\n adds r4, r7, r0\n cmp r4, r9\n bhi 85b\n b 3f\n"
-        "1: cmp r0, #0\n beq 85b\n ldr r4, [sp, #0]\n subs r4, r1, r4\n cmp r0, r4\n bhi 85b\n subs r4, r7, r0\n"
+        " beq 85f\n adds r4, r7, r0\n cmp r4, r9\n bhi 85f\n b 3f\n"
+        "1: cmp r0, #0\n beq 85f\n ldr r4, [sp, #0]\n subs r4, r1, r4\n cmp r0, r4\n bhi 85f\n subs r4, r7, r0\n"
         "3: subs r5, r1, r7\n"
         /* Copies -r5 bytes from r4 + r5 to r7 + r5; out moves on, and the pixel is read back. */
         "66: ldrb r6, [r4, r5]\n strb r6, [r7, r5]\n adds r5, #1\n bne 66b\n"
