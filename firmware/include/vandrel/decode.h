@@ -484,7 +484,6 @@ int vandrel_decode_open_reader_at(struct vandrel_decoder* d,
 #define VANDREL_APART_
 #endif
 
-
 /* The step loops, for two-byte pixels (written high byte first) and three-byte ones, each kept apart so
  * that its few values stay in registers: `n` pixels from the step bytes at `in`, two a byte (small
  * steps, an odd last one from its byte's high nibble) or one a byte (steps); each answers where its
@@ -854,27 +853,30 @@ VANDREL_AT_(steps_, 52)
 
 /* A pixel r3 written at r1 + o high byte first, two bytes or three. */
 #define VANDREL_ASM_TWO_(o) "lsrs r5, r3, #8\n strb r5, [r1, #" #o "]\n strb r3, [r1, #" #o "+1]\n"
-#define VANDREL_ASM_THREE_(o) \
-    "strb r3, [r1, #" #o "+2]\n lsrs r5, r3, #8\n strb r5, [r1, #" #o "+1]\n lsrs r5, r3, #16\n strb r5, [r1, #" #o "]\n"
+#define VANDREL_ASM_THREE_(o)                                                                                       \
+    "strb r3, [r1, #" #o "+2]\n lsrs r5, r3, #8\n strb r5, [r1, #" #o "+1]\n lsrs r5, r3, #16\n strb r5, [r1, #" #o \
+    "]\n"
 /* Pairs of small steps from the bytes r2[r4], r4 counting up to 0; the steps at r0. */
-#define VANDREL_PAIRS_(label, put, bpp)                                                                       \
-    label ": ldrb r7, [r2, r4]\n lsrs r5, r7, #4\n lsls r5, r5, #2\n ldr r5, [r0, r5]\n adds r3, r3, r5\n" put(0) \
-          " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(bpp)                  \
-          " adds r1, #2*" #bpp "\n adds r4, #1\n bne " label "b\n"
+#define VANDREL_PAIRS_(label, put, bpp)                                                                                \
+    label ": ldrb r7, [r2, r4]\n lsrs r5, r7, #4\n lsls r5, r5, #2\n ldr r5, [r0, r5]\n adds r3, r3, r5\n" put(        \
+        0) " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(bpp) " adds r1, #2*" #bpp \
+                                                                                                  "\n adds r4, #1\n "  \
+                                                                                                  "bne " label "b\n"
 /* Steps from the bytes r2[r4], r4 counting up to 0, by high nibble at r6 and low nibble at r0; then on. */
-#define VANDREL_STEPS_(label, put, bpp)                                                                       \
-    label ": ldrb r7, [r2, r4]\n lsrs r5, r7, #4\n lsls r5, r5, #2\n ldr r5, [r6, r5]\n adds r3, r3, r5\n" \
-          " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(0)                 \
-          " adds r1, #" #bpp "\n adds r4, #1\n bne " label "b\n mov pc, r12\n"
+#define VANDREL_STEPS_(label, put, bpp)                                                                  \
+    label                                                                                                \
+        ": ldrb r7, [r2, r4]\n lsrs r5, r7, #4\n lsls r5, r5, #2\n ldr r5, [r6, r5]\n adds r3, r3, r5\n" \
+        " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(               \
+            0) " adds r1, #" #bpp "\n adds r4, #1\n bne " label "b\n mov pc, r12\n"
 
 /* Registers: r0 free, r1 out, r2 in (at the operation), r3 the previous pixel, r4 the operation, r5 past
  * its count, r6 its count, r7 out past its pixels, r8 where the stream's bytes (a replay's) stop, r9
  * the row's end, r10 the decoder, r11 bytes per pixel, r12 where a step operation goes on (for rows
- * written low byte first, through turning its pixels), lr a step operation's first pixel; on the stack
+ * written low byte first, through turning its pixels), lr a step or short run's first pixel; on the stack
  * the row and the stream. Answers 0 or a code; the C around it words the rest. */
 __attribute__((naked, noinline)) static int vandrel_thumb1_row_(struct vandrel_decoder* d __attribute__((unused)),
-                                                                 uint8_t* row __attribute__((unused)),
-                                                                 uint8_t* alpha __attribute__((unused))) {
+                                                                uint8_t* row __attribute__((unused)),
+                                                                uint8_t* alpha __attribute__((unused))) {
     __asm__ volatile(
         ".syntax unified\n"
         " push {r4, r5, r6, r7, lr}\n mov r4, r8\n mov r5, r9\n mov r6, r10\n mov r7, r11\n push {r4, r5, r6, r7}\n"
@@ -930,14 +932,17 @@ __attribute__((naked, noinline)) static int vandrel_thumb1_row_(struct vandrel_d
         "71: cmp r2, r8\n bhs 81b\n ldrb r4, [r2]\n adds r2, #1\n cmp r4, r0\n bhi 85b\n mov r6, r11\n muls r4, r6\n"
         " adds r4, r4, r5\n ldrb r6, [r4]\n strb r6, [r1]\n ldrb r6, [r4, #1]\n strb r6, [r1, #1]\n mov r6, r11\n"
         " cmp r6, #3\n bne 1f\n ldrb r6, [r4, #2]\n strb r6, [r1, #2]\n1: add r1, r11\n cmp r1, r7\n bne 71b\n b 67f\n"
-        /* A run: the previous pixel once, then copied on from itself: bytes from bpp back until 4 bpp
-         * are written and a word begins, then words from 4 bpp back (the same bytes), then bytes. */
-        "50: cmp r4, #0xE0\n bhs 55f\n mov r2, r5\n bl 47f\n mov r6, r11\n adds r5, r1, r6\n lsls r0, r6, #2\n"
-        " negs r6, r6\n adds r4, r1, r0\n adds r4, #3\n lsrs r4, r4, #2\n lsls r4, r4, #2\n cmp r4, r7\n blo 51f\n"
-        " mov r4, r7\n51: cmp r5, r4\n bhs 53f\n52: ldrb r1, [r5, r6]\n strb r1, [r5]\n adds r5, #1\n cmp r5, r4\n"
-        " blo 52b\n53: subs r4, r7, r5\n lsrs r4, r4, #2\n beq 5f\n lsls r4, r4, #2\n adds r5, r5, r4\n"
-        " subs r1, r5, r0\n negs r4, r4\n54: ldr r0, [r1, r4]\n str r0, [r5, r4]\n adds r4, #4\n bne 54b\n"
-        "5: mov r4, r7\n cmp r5, r7\n bne 51b\n mov r1, r7\n b 10b\n"
+        /* A run: the previous pixel n times. Up to 15 pixel by pixel (going on as steps do); longer ones
+         * once, then copied on from themselves: bytes from bpp back until 4 bpp are written and a word
+         * begins (within 16 pixels), then words from 4 bpp back (the same bytes), then bytes. */
+        "50: cmp r4, #0xE0\n bhs 55f\n mov r2, r5\n cmp r6, #16\n bhs 5f\n mov lr, r1\n mov r7, r11\n cmp r7, #3\n"
+        " beq 43f\n42: " VANDREL_ASM_TWO_(0) " adds r1, #2\n subs r6, #1\n bne 42b\n mov pc, r12\n"
+        "43: " VANDREL_ASM_THREE_(0) " adds r1, #3\n subs r6, #1\n bne 43b\n mov pc, r12\n"
+        "5: bl 47f\n mov r6, r11\n adds r5, r1, r6\n lsls r0, r6, #2\n negs r6, r6\n adds r4, r1, r0\n adds r4, #3\n"
+        " lsrs r4, r4, #2\n lsls r4, r4, #2\n51: cmp r5, r4\n bhs 53f\n52: ldrb r1, [r5, r6]\n strb r1, [r5]\n"
+        " adds r5, #1\n cmp r5, r4\n blo 52b\n53: subs r4, r7, r5\n lsrs r4, r4, #2\n beq 6f\n lsls r4, r4, #2\n"
+        " adds r5, r5, r4\n subs r1, r5, r0\n negs r4, r4\n54: ldr r0, [r1, r4]\n str r0, [r5, r4]\n adds r4, #4\n"
+        " bne 54b\n6: mov r4, r7\n cmp r5, r7\n bne 51b\n mov r1, r7\n b 10b\n"
         /* Above: out moves on. */
         "55: cmp r4, #0xF0\n bhs 57f\n mov r2, r5\n mov r4, r10\n ldrh r4, [r4, #12]\n cmp r4, #0\n beq 85b\n b 67f\n"
         /* A match: n + 1 pixels copied from D to the left, or to the right in the row above. */
