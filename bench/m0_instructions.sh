@@ -10,7 +10,9 @@
 # the steps outside the harness's own _start are the decoder's. qemu's plugins are not built in
 # Debian's qemu-user-static, so this log is the counter.
 #
-# Usage: bash bench/m0_instructions.sh [BEFORE_PROGRAM [BEFORE_REVISION]]
+# Usage: [VANDREL_BENCH_READER=1] bash bench/m0_instructions.sh [BEFORE_PROGRAM [BEFORE_REVISION]]
+#   VANDREL_BENCH_READER=1: the streams are read through a reader (the reader's own instructions, the
+#   harness's, are not counted) instead of from memory.
 #   BEFORE_PROGRAM: an earlier vandrel-convert, whose streams are decoded by decode.h as it was at
 #   BEFORE_REVISION (a git revision of that program, default 93aec99, which wrote version 1), for the
 #   "before" column.
@@ -31,13 +33,19 @@ count() {
   printf '.section .rodata\n.global stream_start, stream_end\nstream_start:\n.incbin "%s"\nstream_end:\n' "$2" \
     >"$work/m0/stream.s"
   arm-none-eabi-gcc -Os -mcpu=cortex-m0 -mthumb -std=c99 -ffreestanding -nostdlib -nostartfiles -static \
+    ${VANDREL_BENCH_READER:+-DVANDREL_BENCH_READER} \
     -ffunction-sections -Wl,--gc-sections -Wl,-e,_start -I "$1" bench/m0_harness.c "$work/m0/stream.s" \
     -lgcc -o "$work/m0/decode.elf"
-  read -r start size < <(arm-none-eabi-nm -S "$work/m0/decode.elf" | awk '$4 == "_start" { print $1, $2 }')
-  # Program counters are 8 lower-case hex digits in the log, so they compare as text.
+  # The harness's own functions, as "start end" ranges; program counters are 8 lower-case hex digits
+  # in the log, so they compare as text.
+  local harness="" address size kind name
+  while read -r address size kind name; do
+    [ "$name" = _start ] || [ "$name" = read_stream ] && harness+="$address $(printf '%08x' $((16#$address + 16#$size))) "
+  done < <(arm-none-eabi-nm -S "$work/m0/decode.elf")
   "$qemu" -singlestep -d exec,nochain "$work/m0/decode.elf" 2>&1 >/dev/null |
-    awk -v s="$start" -v e="$(printf '%08x' $((16#$start + 16#$size)))" -F'[][/]' '
-      /^Trace/ { if ($3 < s || $3 >= e) ++count }
+    awk -v h="$harness" -F'[][/]' '
+      BEGIN { n = split(h, r, " ") }
+      /^Trace/ { for (i = 1; i < n; i += 2) if ($3 >= r[i] && $3 < r[i + 1]) next; ++count }
       END { print count + 0 }'
 }
 
