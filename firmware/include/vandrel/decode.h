@@ -837,11 +837,11 @@ int vandrel_decode_palette(struct vandrel_decoder* d, uint8_t* palette) {
 #define VANDREL_AT_(member, offset) \
     typedef char vandrel_##member##at_[offsetof(struct vandrel_decoder, member) == (offset) ? 1 : -1];
 VANDREL_AT_(width, 0)
+VANDREL_AT_(height, 2)
 VANDREL_AT_(bytes_per_pixel, 4)
 VANDREL_AT_(layout, 5)
 VANDREL_AT_(table_last_, 11)
 VANDREL_AT_(row_, 12)
-VANDREL_AT_(height, 2)
 VANDREL_AT_(count_, 14)
 VANDREL_AT_(next_, 16)
 VANDREL_AT_(end_, 20)
@@ -872,7 +872,8 @@ VANDREL_AT_(steps_, 52)
 /* Registers: r0 free, r1 out, r2 in (at the operation), r3 the previous pixel, r4 the operation, r5 past
  * its count, r6 its count, r7 out past its pixels, r8 where the stream's bytes (a replay's) stop, r9
  * the row's end, r10 the decoder, r11 bytes per pixel, r12 where a step operation goes on (for rows
- * written low byte first, through turning its pixels), lr a step or short run's first pixel; on the stack
+ * written low byte first, through turning its pixels; `mov pc` ignores bit 0, so adr's even address
+ * serves), lr a step or short run's first pixel; on the stack
  * the row and the stream. Answers 0 or a code; the C around it words the rest. */
 __attribute__((naked, noinline)) static int vandrel_thumb1_row_(struct vandrel_decoder* d __attribute__((unused)),
                                                                 uint8_t* row __attribute__((unused)),
