@@ -42,10 +42,7 @@ constexpr std::array<std::uint8_t, 16> kSmallStepCodes = {0x15, 0x11, 0x19, 0x16
 class PixelNumbers {
 public:
     explicit PixelNumbers(PixelLayout layout) : d_(Describe(layout)) {}
-    std::uint32_t Number(const std::uint8_t* p) const {
-        if (d_.bytes == 3) return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-        return d_.lowByteFirst ? std::uint32_t{p[1]} << 8 | p[0] : std::uint32_t{p[0]} << 8 | p[1];
-    }
+    std::uint32_t Number(const std::uint8_t* p) const { return PixelValue(d_, p); }
     // Each channel's change from `a` to `b`, in its own levels.
     std::array<int, 3> Change(std::uint32_t a, std::uint32_t b) const {
         const ChannelPlace places[3] = {d_.first, d_.green, d_.last};
@@ -310,7 +307,6 @@ private:
     bool ok_ = true;
 };
 
-// Writes one row's chosen operations; answers whether it ended with rows left as they are.
 // Counts a literal's colour; a noisy picture of many colours counts only the first 64 Ki it met, which
 // bounds the memory while keeping those that come again.
 void CountLiteral(std::uint32_t colour, std::unordered_map<std::uint32_t, std::uint32_t>& literals) {
@@ -321,7 +317,8 @@ void CountLiteral(std::uint32_t colour, std::unordered_map<std::uint32_t, std::u
         literals.emplace(colour, 1);
 }
 
-// Each operation written goes to `written`, and each literal pixel is counted in `literals`.
+// Writes one row's chosen operations; answers whether it ended with rows left as they are. Each
+// operation written goes to `written`, and each literal pixel is counted in `literals`.
 bool PutRow(const RowPlanner& planner, const RowFacts& f, const std::uint8_t* bytes, unsigned bpp, unsigned sameRows,
             const ColourTable& table, StreamOut& out, std::vector<WrittenOp>& written,
             std::unordered_map<std::uint32_t, std::uint32_t>& literals) {
@@ -413,11 +410,9 @@ void PutHeader(PixelLayout layout, bool blueFirst, std::uint32_t width, std::uin
     }
     if (table.Colours().empty()) return;
     out.Put(static_cast<std::uint8_t>(table.Colours().size() - 1));
-    const bool lowFirst = Describe(layout).lowByteFirst;
     for (const std::uint32_t colour : table.Colours()) {
-        if (bytes.size() == 3) out.Put(static_cast<std::uint8_t>(colour >> 16));
-        out.Put(static_cast<std::uint8_t>(lowFirst ? colour : colour >> 8));
-        out.Put(static_cast<std::uint8_t>(lowFirst ? colour >> 8 : colour));
+        PixelValueBytes(Describe(layout), colour, bytes.data());
+        out.Put(bytes.data(), bytes.size());
     }
 }
 

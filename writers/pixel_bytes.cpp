@@ -21,10 +21,7 @@ void LayoutPixelBytes(PixelLayout layout, bool blueFirst, const std::uint8_t* rg
     for (std::uint32_t i = 0; i < count; ++i, rgb += 3, bytes += d.bytes) {
         const std::uint32_t value =
             Placed(rgb[blueFirst ? 2 : 0], d.first) | Placed(rgb[1], d.green) | Placed(rgb[blueFirst ? 0 : 2], d.last);
-        for (unsigned b = 0; b < d.bytes; ++b) {
-            const unsigned shift = 8 * (d.lowByteFirst ? b : d.bytes - 1 - b);
-            bytes[b] = static_cast<std::uint8_t>(value >> shift);
-        }
+        PixelValueBytes(d, value, bytes);
     }
 }
 
@@ -32,9 +29,7 @@ void ShownPixels(PixelLayout layout, bool blueFirst, const std::uint8_t* bytes, 
                  std::uint8_t* rgb) {
     const LayoutDescription& d = Describe(layout);
     for (std::uint32_t i = 0; i < count; ++i, rgb += 3, bytes += d.bytes) {
-        std::uint32_t value = 0;
-        for (unsigned b = 0; b < d.bytes; ++b)
-            value |= std::uint32_t{bytes[b]} << 8 * (d.lowByteFirst ? b : d.bytes - 1 - b);
+        const std::uint32_t value = PixelValue(d, bytes);
         // Bits no channel holds are ignored, as the display ignores them.
         rgb[blueFirst ? 2 : 0] = Shown(value, d.first);
         rgb[1] = Shown(value, d.green);

@@ -436,8 +436,12 @@ int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t s
     d->at_ = d->limit_ = data ? size : 0;
     e = vandrel_start_(d, data, d->at_, &start, data ? 0 : VANDREL_DECODE_E_ARGUMENT);
     if (e == 0 && start > size) e = d->status_ = VANDREL_DECODE_E_CUT;
-    d->next_ = data + (e == 0 ? start : 0);
-    d->end_ = data + d->at_;
+    /* No arithmetic on a null pointer: its decoder reads nothing. */
+    d->next_ = d->end_ = data;
+    if (e == 0) {
+        d->next_ += start;
+        d->end_ += size;
+    }
 #if VANDREL_THUMB1_
     /* The C decoder is linked in only where the program asks for what the Thumb-1 code leaves to it. */
     d->rows_ = vandrel_thumb1_row_;
@@ -558,9 +562,10 @@ static VANDREL_APART_ void vandrel_turn_(uint8_t* p, const uint8_t* end) {
     }
 }
 
-/* Each operation's count bits, by the operation byte's high nibble. */
-static const uint8_t vandrel_count_bits_[16] = {0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F,
-                                                0x1F, 0x1F, 0x0F, 0x0F, 0x1F, 0x1F, 0x0F, 0x07};
+/* Each operation's count bits, by the operation byte's high nibble (the Thumb-1 code holds them too). */
+#define VANDREL_COUNT_BITS_ \
+    0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x1F, 0x1F, 0x0F, 0x0F, 0x1F, 0x1F, 0x0F, 0x07
+static const uint8_t vandrel_count_bits_[16] = {VANDREL_COUNT_BITS_};
 
 /* `n` pixels named by their index in the colour table: from memory in one loop, otherwise an index at
  * a time, each colour read at its offset. Either way an index past the table is found before the
@@ -851,6 +856,9 @@ VANDREL_AT_(table_, 44)
 VANDREL_AT_(pixel_, 48)
 VANDREL_AT_(steps_, 52)
 
+/* A list of numbers as assembly text. */
+#define VANDREL_TEXT_(...) VANDREL_TEXT_OF_(__VA_ARGS__)
+#define VANDREL_TEXT_OF_(...) #__VA_ARGS__
 /* A pixel r3 written at r1 + o high byte first, two bytes or three. */
 #define VANDREL_ASM_TWO_(o) "lsrs r5, r3, #8\n strb r5, [r1, #" #o "]\n strb r3, [r1, #" #o "+1]\n"
 #define VANDREL_ASM_THREE_(o)                                                                                       \
@@ -983,7 +991,7 @@ __attribute__((naked, noinline)) static int vandrel_thumb1_row_(struct vandrel_d
         "1: mov r4, r10\n ldrb r4, [r4, #5]\n cmp r4, #3\n bne 2b\n lsls r6, r6, #8\n orrs r3, r3, r6\n bx lr\n"
         /* Each operation's count bits, by its byte's high nibble. */
         ".balign 4\n"
-        "98: .byte 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x1F, 0x1F, 0x0F, 0x0F, 0x1F, 0x1F, 0x0F, 0x07\n"
+        "98: .byte " VANDREL_TEXT_(VANDREL_COUNT_BITS_) "\n"
         ".syntax divided\n");
 }
 #endif
