@@ -37,7 +37,8 @@ count() {
     -ffunction-sections -Wl,--gc-sections -Wl,-e,_start -I "$1" bench/m0_harness.c "$work/m0/stream.s" \
     -lgcc -o "$work/m0/decode.elf"
   # The harness's own functions, as "start end" ranges; program counters are 8 lower-case hex digits
-  # in the log, so they compare as text.
+  # in the log, so they compare as text, made text by joining "" (awk would take 000082e8 for the
+  # number 82e8 and compare it as one).
   local harness="" address size kind name
   while read -r address size kind name; do
     [ "$name" = _start ] || [ "$name" = read_stream ] && harness+="$address $(printf '%08x' $((16#$address + 16#$size))) "
@@ -45,7 +46,7 @@ count() {
   "$qemu" -singlestep -d exec,nochain "$work/m0/decode.elf" 2>&1 >/dev/null |
     awk -v h="$harness" -F'[][/]' '
       BEGIN { n = split(h, r, " ") }
-      /^Trace/ { for (i = 1; i < n; i += 2) if ($3 >= r[i] && $3 < r[i + 1]) next; ++count }
+      /^Trace/ { pc = $3 ""; for (i = 1; i < n; i += 2) if (pc >= r[i] "" && pc < r[i + 1] "") next; ++count }
       END { print count + 0 }'
 }
 

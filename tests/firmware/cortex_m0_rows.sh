@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the decoder as built for a Cortex-M0 under qemu-arm, with its hand-written Thumb-1 row decoder
-# and as plain C, on every compressed stream of the fuzz corpus, whole and cut at every length up to 64
-# bytes and at fifty places beyond, and whole once more with palettes and version 1 read too: both must
-# write the same rows and end on the same code. The plain C decoder is the one the fuzzer and the
+# Runs the decoder as built for a Cortex-M0 under qemu-arm, with its hand-written Thumb-1 open and row
+# decoder and as plain C, on every compressed stream of the fuzz corpus, whole and cut at every length up
+# to 64 bytes and at fifty places beyond, whole once more with palettes and version 1 read too, and one
+# with each header byte changed: both must open alike and write the same rows and codes. The plain C decoder is the one the fuzzer and the
 # host's tests check, so this holds the Thumb-1 code to it.
 # Usage: cortex_m0_rows.sh INCLUDE_DIR HARNESS_C STREAM_DIR WORK_DIR (exit 77 where a tool is missing)
 set -euo pipefail
@@ -29,6 +29,14 @@ compare() {
   cmp -s "$work/thumb1.out" "$work/plain.out" || { echo "the Thumb-1 code and plain C differ on $2" >&2; exit 1; }
   checked=$((checked + 1))
 }
+# Every header byte of a stream with a colour table set to values on either side of what the open checks.
+first=$streams/v3-menu-rgb565-96x72
+for at in $(seq 0 11); do
+  for value in 0 1 2 3 4 5 7 8 9 15 16 255; do
+    { head -c "$at" "$first"; printf "\\$(printf %03o "$value")"; tail -c +$((at + 2)) "$first"; } >"$work/header"
+    compare "$work/header" "$(basename "$first") with byte $at set to $value"
+  done
+done
 for stream in "$streams"/*; do
   size=$(stat -c %s "$stream")
   compare "$stream" "$(basename "$stream") with palettes and version 1" -all

@@ -8,7 +8,7 @@
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-limit=1600 # bytes; the goal, 1024, is not reached: the Thumb-1 row decoder alone takes 992
+limit=1450 # bytes; the goal, 1024, is not reached: the Thumb-1 row decoder alone takes 1,056
 cat >"$work/program.c" <<'C'
 #define VANDREL_DECODE_IMPLEMENTATION
 #include "vandrel/decode.h"

@@ -44,7 +44,20 @@ static size_t read_uneven(void* context, size_t offset, uint8_t* buffer, size_t 
 static void decode(struct vandrel_decoder* d, int e) {
     /* The row starts 0 to 3 bytes past a word, by the stream's size, for copies that move words. */
     uint8_t* const at = row + (size & 3u);
+    /* What the open found, as the caller sees it. */
+    const uint8_t header[] = {(uint8_t)-e,
+                              (uint8_t)d->width,
+                              (uint8_t)(d->width >> 8),
+                              (uint8_t)d->height,
+                              (uint8_t)(d->height >> 8),
+                              d->bytes_per_pixel,
+                              d->layout,
+                              d->blue_first,
+                              d->version,
+                              d->index_bits,
+                              d->alpha_bits};
     uint8_t code;
+    write_all(header, sizeof header);
     /* Wider pictures than the row buffer are left to the host's tests. */
     if (e == 0 && (unsigned)d->width * d->bytes_per_pixel > sizeof words - 3u) system_call(1, 3, 0, 0);
     while (e == 0) {
@@ -60,6 +73,13 @@ void _start(void) {
     int n;
     while (size < sizeof stream && (n = system_call(3, 0, stream + size, sizeof stream - size)) > 0)
         size += (unsigned)n;
+    /* Null arguments, and a failure kept. */
+    uint8_t codes[] = {(uint8_t)-vandrel_decode_open(0, stream, size), (uint8_t)-vandrel_decode_row(0, row), 0, 0};
+    decode(&d, vandrel_decode_open(&d, 0, size));
+    vandrel_decode_open(&d, stream, size);
+    codes[2] = (uint8_t)-vandrel_decode_row(&d, 0);
+    codes[3] = (uint8_t)-vandrel_decode_row(&d, row);
+    write_all(codes, sizeof codes);
     decode(&d, vandrel_decode_open(&d, stream, size));
     decode(&d, vandrel_decode_open_reader_at(&d, read_uneven, 0));
     system_call(1, 0, 0, 0);

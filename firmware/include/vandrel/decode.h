@@ -5,8 +5,8 @@
  * including it. VANDREL_DECODE_NO_TEXTS leaves vandrel_decode_error()'s texts out (it then answers "");
  * VANDREL_DECODE_VERSION_1 adds reading streams of the first version. VANDREL_DECODE_PLANES adds reading
  * palettes and alpha planes (see PALETTES AND ALPHA PLANES below). Built by GCC for Thumb-1 (Cortex-M0,
- * M0+), the colours of a stream in memory are decoded by code written in assembly, and the C decoder
- * (for readers, planes and version 1) is linked only into a program that opens those;
+ * M0+), a stream in memory is opened and its colours decoded by code written in assembly, and the C
+ * decoder (for readers, planes and version 1) is linked only into a program that opens those;
  * VANDREL_DECODE_PLAIN_C leaves the assembly out for the C decoder alone (larger and slower there).
  *
  * MAKING A STREAM
@@ -196,8 +196,8 @@ struct vandrel_decoder {
     size_t table_;       /* the offset of the colour table's first colour; 0 without one */
     uint32_t pixel_;     /* the previous pixel; the step loops find the steps right behind it */
     uint32_t steps_[48]; /* small steps [0, 16), steps by high nibble [16, 32) and low nibble [32, 48) */
-    /* The rows of colours, as the open chose for the stream and where it is read from: the decoder a
-     * program never opens a stream for is left out of it by the linker. */
+    /* On Thumb-1, the C decoder's rows where an open in C chose them, null for the code written for it:
+     * the decoder a program never opens a stream for is left out of it by the linker. */
     int (*rows_)(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
     uint8_t buffer_[VANDREL_DECODE_BUFFER_SIZE];
 };
@@ -243,9 +243,11 @@ typedef char vandrel_buffer_holds_an_operation_[VANDREL_DECODE_BUFFER_SIZE >= 4 
 
 /* The small steps as step bytes fffgggll of each channel's step plus one, and what the three kinds of
  * step table take from their bytes' channels: small steps 1, 1, 1, steps 4, 4, 2, nibbles nothing. */
-static const uint8_t vandrel_small_steps_[16] = {0x25, 0x21, 0x29, 0x26, 0x24, 0x05, 0x45, 0x49,
-                                                 0x01, 0x2A, 0x20, 0x09, 0x41, 0x28, 0x22, 0x46};
-static const uint8_t vandrel_step_bias_[3] = {0x25, 0x92, 0};
+#define VANDREL_SMALL_STEPS_ \
+    0x25, 0x21, 0x29, 0x26, 0x24, 0x05, 0x45, 0x49, 0x01, 0x2A, 0x20, 0x09, 0x41, 0x28, 0x22, 0x46
+#define VANDREL_STEP_BIAS_ 0x25, 0x92, 0
+static const uint8_t vandrel_small_steps_[16] = {VANDREL_SMALL_STEPS_};
+static const uint8_t vandrel_step_bias_[3] = {VANDREL_STEP_BIAS_};
 
 /* Makes at least `want` bytes available at next_ (fewer only at the end of the stream) and answers how
  * many there are. A reader's buffer keeps the bytes it still holds and is filled up behind them. */
@@ -403,58 +405,68 @@ static int vandrel_header_(struct vandrel_decoder* d, const uint8_t* h, size_t h
     return VANDREL_DECODE_OK;
 }
 
-/* Clears the state, then reads the header from the `have` bytes at `h`; a failed decoder answers the
- * failure's code from then on. */
-static int vandrel_start_(struct vandrel_decoder* d, const uint8_t* h, size_t have, size_t* start, int e) {
+/* Clears the state, then reads the header from the `have` bytes at `h` of a stream of `size`; a failed
+ * decoder answers the failure's code from then on. */
+static int vandrel_start_(struct vandrel_decoder* d, const uint8_t* h, size_t have, size_t size, size_t* start, int e) {
     d->width = d->height = d->row_ = d->count_ = 0;
     d->bytes_per_pixel = d->layout = d->blue_first = d->version = 0;
     d->index_bits = d->alpha_bits = d->table_last_ = 0;
     d->resume_ = d->table_ = 0;
     d->pixel_ = 0;
     if (e == 0) e = vandrel_header_(d, h, have, start);
+    if (e == 0 && *start > size) e = VANDREL_DECODE_E_CUT;
     if (e != 0) d->width = d->height = 0;
     d->status_ = (int8_t)e;
     return e;
 }
 
-/* Each row of every plane, then (after the last) the check that nothing follows: in C, from memory or
- * a reader, and on Thumb-1 the colours of a stream in memory in code written for it. */
-static int vandrel_planes_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
+/* Each row of every plane, then (after the last) the check that nothing follows, in C. On Thumb-1 a
+ * stream in memory is opened and decoded by code written for it (below), which leaves `rows_` null; the
+ * opens in C point it here, so that only a program that opens such a stream links the C decoder. */
+static int vandrel_next_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
 #if defined(__GNUC__) && !defined(__clang__) && defined(__thumb__) && !defined(__thumb2__) && \
     !defined(VANDREL_DECODE_PLAIN_C)
 #define VANDREL_THUMB1_ 1
-static int vandrel_thumb1_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
+static int vandrel_thumb1_open_(struct vandrel_decoder* d, const uint8_t* data, size_t size);
+#define VANDREL_C_ROWS_ vandrel_next_row_
 #else
 #define VANDREL_THUMB1_ 0
+#define VANDREL_C_ROWS_ 0
 #endif
 
-int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t size) {
+#if !VANDREL_THUMB1_ || defined(VANDREL_DECODE_PLANES) || defined(VANDREL_DECODE_VERSION_1)
+static int vandrel_open_(struct vandrel_decoder* d, const uint8_t* data, size_t size) {
     size_t start = 0;
     int e;
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = 0;
+    d->rows_ = VANDREL_C_ROWS_;
     d->at_ = d->limit_ = data ? size : 0;
-    e = vandrel_start_(d, data, d->at_, &start, data ? 0 : VANDREL_DECODE_E_ARGUMENT);
-    if (e == 0 && start > size) e = d->status_ = VANDREL_DECODE_E_CUT;
+    e = vandrel_start_(d, data, d->at_, d->at_, &start, data ? 0 : VANDREL_DECODE_E_ARGUMENT);
     /* No arithmetic on a null pointer: its decoder reads nothing. */
     d->next_ = d->end_ = data;
     if (e == 0) {
         d->next_ += start;
         d->end_ += size;
     }
+    return e;
+}
+#endif
+
+int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t size) {
 #if VANDREL_THUMB1_
-    /* The C decoder is linked in only where the program asks for what the Thumb-1 code leaves to it. */
-    d->rows_ = vandrel_thumb1_row_;
+    int e = vandrel_thumb1_open_(d, data, size);
+    /* The streams the Thumb-1 code leaves to C, where the program asks for them. */
 #ifdef VANDREL_DECODE_PLANES
-    if (d->index_bits != 0 || d->alpha_bits != 0) d->rows_ = vandrel_planes_row_;
+    if (e == VANDREL_DECODE_E_PLANES) e = vandrel_open_(d, data, size);
 #endif
 #ifdef VANDREL_DECODE_VERSION_1
-    if (d->version == 1) d->rows_ = vandrel_planes_row_;
-#endif
-#else
-    d->rows_ = vandrel_planes_row_;
+    if (e == VANDREL_DECODE_E_VERSION_1) e = vandrel_open_(d, data, size);
 #endif
     return e;
+#else
+    return vandrel_open_(d, data, size);
+#endif
 }
 
 int vandrel_decode_open_reader_at(struct vandrel_decoder* d,
@@ -466,7 +478,7 @@ int vandrel_decode_open_reader_at(struct vandrel_decoder* d,
     int e;
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = read;
-    d->rows_ = vandrel_planes_row_;
+    d->rows_ = VANDREL_C_ROWS_;
     d->context_ = context;
     d->next_ = d->end_ = d->buffer_;
     d->limit_ = (size_t)-1;
@@ -475,7 +487,7 @@ int vandrel_decode_open_reader_at(struct vandrel_decoder* d,
         if (got > sizeof h - have) got = 0;
         have += got;
     }
-    e = vandrel_start_(d, h, have, &start, read ? 0 : VANDREL_DECODE_E_ARGUMENT);
+    e = vandrel_start_(d, h, have, (size_t)-1, &start, read ? 0 : VANDREL_DECODE_E_ARGUMENT);
     /* A colour table cut short is found here, as in memory, by its last byte. */
     if (e == 0 && d->table_ != 0 && read(context, start - 1, h, 1) != 1) e = d->status_ = VANDREL_DECODE_E_CUT;
     d->at_ = start;
@@ -845,20 +857,80 @@ VANDREL_AT_(width, 0)
 VANDREL_AT_(height, 2)
 VANDREL_AT_(bytes_per_pixel, 4)
 VANDREL_AT_(layout, 5)
+VANDREL_AT_(blue_first, 6)
+VANDREL_AT_(version, 7)
+VANDREL_AT_(index_bits, 8)
+VANDREL_AT_(status_, 10)
 VANDREL_AT_(table_last_, 11)
 VANDREL_AT_(row_, 12)
 VANDREL_AT_(count_, 14)
 VANDREL_AT_(next_, 16)
 VANDREL_AT_(end_, 20)
+VANDREL_AT_(read_, 24)
 VANDREL_AT_(at_, 32)
+VANDREL_AT_(limit_, 36)
 VANDREL_AT_(resume_, 40)
 VANDREL_AT_(table_, 44)
 VANDREL_AT_(pixel_, 48)
 VANDREL_AT_(steps_, 52)
+VANDREL_AT_(rows_, 244)
 
 /* A list of numbers as assembly text. */
 #define VANDREL_TEXT_(...) VANDREL_TEXT_OF_(__VA_ARGS__)
 #define VANDREL_TEXT_OF_(...) #__VA_ARGS__
+
+/* Opens a stream in memory as the C open does, field for field and code for code, where a palette, an
+ * alpha plane and version 1 answer their codes (the C open takes them over where the program reads
+ * them). Each step is its step byte's change less its kind's bias, a change being each channel's step
+ * at the channel's lowest bit (shifted by r5, r6, r7), which the subroutine at 5 works out. */
+__attribute__((naked, noinline)) static int vandrel_thumb1_open_(struct vandrel_decoder* d __attribute__((unused)),
+                                                                 const uint8_t* data __attribute__((unused)),
+                                                                 size_t size __attribute__((unused))) {
+    __asm__ volatile(
+        ".syntax unified\n"
+        " movs r3, #1\n cmp r0, #0\n bne 1f\n negs r0, r3\n bx lr\n"
+        "1: push {r4, r5, r6, r7, lr}\n movs r4, #0\n str r4, [r0, #0]\n str r4, [r0, #4]\n str r4, [r0, #8]\n"
+        " str r4, [r0, #12]\n str r4, [r0, #24]\n str r4, [r0, #40]\n str r4, [r0, #44]\n str r4, [r0, #48]\n"
+        " movs r5, #244\n str r4, [r0, r5]\n str r1, [r0, #16]\n str r1, [r0, #20]\n"
+        /* Without data nothing is read (the flags of movs hold through the stores). */
+        " cmp r1, #0\n bne 1f\n movs r2, #0\n1: str r2, [r0, #32]\n str r2, [r0, #36]\n beq 8f\n"
+        " movs r3, #5\n cmp r2, #11\n blo 8f\n movs r3, #2\n adr r5, 7f\n movs r4, #3\n"
+        "2: ldrb r6, [r1, r4]\n ldrb r7, [r5, r4]\n cmp r6, r7\n bne 8f\n subs r4, #1\n bpl 2b\n"
+        /* The version, the flags it knows, the layout. */
+        " ldrb r4, [r1, #4]\n ldrb r6, [r1, #6]\n movs r3, #9\n cmp r4, #1\n beq 8f\n movs r3, #3\n cmp r4, #3\n"
+        " bhi 8f\n movs r7, #16\n cmp r4, #2\n blo 8f\n bne 2f\n movs r7, #8\n2: cmp r6, r7\n bhs 8f\n"
+        " ldrb r5, [r1, #5]\n movs r3, #4\n cmp r5, #4\n bhi 8f\n strb r4, [r0, #7]\n strb r5, [r0, #5]\n"
+        " movs r7, #1\n ands r7, r6\n strb r7, [r0, #6]\n movs r7, #3\n subs r3, r5, #2\n cmp r3, #1\n bhi 2f\n"
+        " movs r7, #2\n2: strb r7, [r0, #4]\n"
+        " ldrb r3, [r1, #7]\n ldrb r4, [r1, #8]\n lsls r3, r3, #8\n orrs r3, r4\n strh r3, [r0, #2]\n"
+        " ldrb r3, [r1, #9]\n ldrb r4, [r1, #10]\n lsls r3, r3, #8\n orrs r3, r4\n strh r3, [r0, #0]\n"
+        /* Planes; a colour table (flag 8, shifted into the carry); where the rows start, within the stream. */
+        " movs r3, #10\n movs r4, #6\n tst r6, r4\n bne 8f\n movs r4, #11\n lsls r6, r6, #29\n bcc 2f\n"
+        " movs r3, #5\n cmp r2, #11\n bls 8f\n ldrb r6, [r1, #11]\n strb r6, [r0, #11]\n movs r4, #12\n"
+        " str r4, [r0, #44]\n adds r6, #1\n muls r6, r7\n adds r4, r4, r6\n"
+        "2: movs r3, #5\n cmp r4, r2\n bhi 8f\n adds r4, r1, r4\n str r4, [r0, #16]\n adds r4, r1, r2\n"
+        " str r4, [r0, #20]\n"
+        /* The channels' shifts: 16, 8, 0; 11, 5, 0 for two bytes; two more for rgb666-high. */
+        " movs r3, #16\n movs r6, #8\n cmp r7, #3\n beq 2f\n movs r3, #11\n movs r6, #5\n2: movs r7, #0\n"
+        " cmp r5, #1\n bne 2f\n adds r3, #2\n adds r6, #2\n adds r7, #2\n2: mov r5, r3\n"
+        /* Small steps by their code, then steps by a step byte's high nibble fffg and by its low nibble
+         * ggll, each as that step byte; counting down from the last. */
+        " movs r4, #47\n3: movs r1, #15\n ands r1, r4\n cmp r4, #32\n bhs 4f\n lsls r1, r1, #4\n cmp r4, #16\n"
+        " bhs 4f\n adr r2, 6f\n ldrb r1, [r2, r4]\n4: bl 5f\n mov r12, r2\n lsrs r1, r4, #4\n adr r2, 77f\n"
+        " ldrb r1, [r2, r1]\n bl 5f\n mov r3, r12\n subs r3, r3, r2\n lsls r1, r4, #2\n adds r1, r0, r1\n"
+        " str r3, [r1, #52]\n subs r4, #1\n bpl 3b\n movs r3, #0\n"
+        /* Answers the code r3 (a failure's positive), which a failed decoder keeps. */
+        "8: negs r3, r3\n beq 2f\n movs r4, #0\n str r4, [r0, #0]\n2: strb r3, [r0, #10]\n mov r0, r3\n"
+        " pop {r4, r5, r6, r7, pc}\n"
+        "5: lsrs r2, r1, #5\n lsls r2, r5\n lsls r3, r1, #27\n lsrs r3, r3, #29\n lsls r3, r6\n adds r2, r3\n"
+        " lsls r3, r1, #30\n lsrs r3, r3, #30\n lsls r3, r7\n adds r2, r3\n bx lr\n"
+        ".balign 4\n"
+        "6: .byte " VANDREL_TEXT_(VANDREL_SMALL_STEPS_) "\n"
+        "7: .ascii \"" VANDREL_STREAM_MAGIC "\"\n"
+        "77: .byte " VANDREL_TEXT_(VANDREL_STEP_BIAS_) "\n"
+        ".syntax divided\n");
+}
+
 /* A pixel r3 written at r1 + o high byte first, two bytes or three. */
 #define VANDREL_ASM_TWO_(o) "lsrs r5, r3, #8\n strb r5, [r1, #" #o "]\n strb r3, [r1, #" #o "+1]\n"
 #define VANDREL_ASM_THREE_(o)                                                                                       \
@@ -877,18 +949,22 @@ VANDREL_AT_(steps_, 52)
         " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(               \
             0) " adds r1, #" #bpp "\n adds r4, #1\n bne " label "b\n mov pc, r12\n"
 
-/* Registers: r0 free, r1 out, r2 in (at the operation), r3 the previous pixel, r4 the operation, r5 past
- * its count, r6 its count, r7 out past its pixels, r8 where the stream's bytes (a replay's) stop, r9
- * the row's end, r10 the decoder, r11 bytes per pixel, r12 where a step operation goes on (for rows
- * written low byte first, through turning its pixels; `mov pc` ignores bit 0, so adr's even address
- * serves), lr a step or short run's first pixel; on the stack
- * the row and the stream. Answers 0 or a code; the C around it words the rest. */
-__attribute__((naked, noinline)) static int vandrel_thumb1_row_(struct vandrel_decoder* d __attribute__((unused)),
-                                                                uint8_t* row __attribute__((unused)),
-                                                                uint8_t* alpha __attribute__((unused))) {
+/* The next row: a stream an open in C chose C's rows for goes there (alpha null); else the checks the C
+ * decoder makes around a row, then the row. Registers: r0 free, r1 out, r2 in (at the operation), r3
+ * the previous pixel, r4 the operation, r5 past its count, r6 its count, r7 out past its pixels, r8
+ * where the stream's bytes (a replay's) stop, r9 the row's end, r10 the decoder, r11 bytes per pixel,
+ * r12 where a step operation goes on (for rows written low byte first, through turning its pixels;
+ * `mov pc` ignores bit 0, so adr's even address serves), lr a step or short run's first pixel; on the
+ * stack the row and the stream. */
+__attribute__((naked, noinline)) int vandrel_decode_row(struct vandrel_decoder* d __attribute__((unused)),
+                                                        uint8_t* row __attribute__((unused))) {
     __asm__ volatile(
         ".syntax unified\n"
-        " push {r4, r5, r6, r7, lr}\n mov r4, r8\n mov r5, r9\n mov r6, r10\n mov r7, r11\n push {r4, r5, r6, r7}\n"
+        " movs r2, #1\n cmp r0, #0\n beq 9f\n movs r3, #244\n ldr r3, [r0, r3]\n cmp r3, #0\n beq 1f\n movs r2, #0\n"
+        " bx r3\n1: movs r3, #10\n ldrsb r2, [r0, r3]\n cmp r2, #0\n bne 8f\n cmp r1, #0\n beq 7f\n ldrh r2, [r0, #12]\n"
+        " ldrh r3, [r0, #2]\n cmp r2, r3\n blo 1f\n movs r2, #7\n9: negs r0, r2\n bx lr\n"
+        "7: subs r2, #1\n strb r2, [r0, #10]\n8: movs r0, r2\n bx lr\n"
+        "1: push {r4, r5, r6, r7, lr}\n mov r4, r8\n mov r5, r9\n mov r6, r10\n mov r7, r11\n push {r4, r5, r6, r7}\n"
         " mov r10, r0\n ldr r2, [r0, #16]\n ldr r4, [r0, #20]\n mov r8, r4\n ldr r5, [r0, #32]\n subs r4, r4, r5\n"
         " push {r1, r4}\n ldrb r5, [r0, #4]\n mov r11, r5\n ldrh r6, [r0, #0]\n muls r5, r6\n adds r5, r5, r1\n"
         " mov r9, r5\n ldr r3, [r0, #48]\n adr r6, 10f\n ldrb r7, [r0, #5]\n cmp r7, #3\n bne 1f\n adr r6, 14f\n"
@@ -968,18 +1044,20 @@ __attribute__((naked, noinline)) static int vandrel_thumb1_row_(struct vandrel_d
         "58: bne 85f\n mov r4, r10\n ldrh r6, [r4, #12]\n cmp r6, #0\n beq 85f\n"
         " ldr r6, [r4, #40]\n cmp r6, #0\n bne 85f\n adds r2, #1\n cmp r2, r8\n bhs 83f\n ldrb r6, [r2]\n"
         " strh r6, [r4, #14]\n adds r2, #1\n mov r7, r9\n b 67b\n"
-        "81: cmp r1, r9\n beq 90f\n83: movs r0, #5\n b 97f\n"
         /* Pixels past the row's end: it is done, or the operation is corrupt. */
         "85: cmp r1, r9\n beq 90f\n84: movs r0, #6\n b 97f\n"
+        /* Bytes past the stream's end: the row is done, or the stream cut (a replay's operations corrupt). */
+        "81: cmp r1, r9\n beq 90f\n83: movs r0, #5\n mov r4, r10\n ldr r4, [r4, #40]\n cmp r4, #0\n bne 84b\n b 97f\n"
         /* The row done: a replay must end with it. */
         "90: mov r5, r10\n ldr r4, [r5, #40]\n cmp r4, #0\n beq 91f\n cmp r2, r8\n bne 84b\n mov r2, r4\n movs r4, #0\n"
         " str r4, [r5, #40]\n91: str r2, [r5, #16]\n str r3, [r5, #48]\n mov r0, r5\n"
         /* After the last row: rows left as they were past the picture are corrupt, bytes trailing. */
-        "95: ldrh r4, [r0, #12]\n adds r4, #1\n ldrh r5, [r0, #2]\n movs r6, r0\n movs r0, #0\n cmp r4, r5\n bne 99f\n"
-        " movs r0, #6\n ldrh r4, [r6, #14]\n cmp r4, #0\n bne 97f\n movs r0, #8\n ldr r4, [r6, #16]\n"
-        " ldr r5, [r6, #20]\n cmp r4, r5\n bne 97f\n movs r0, #0\n"
-        "97: negs r0, r0\n"
-        "99: add sp, #8\n pop {r4, r5, r6, r7}\n mov r8, r4\n mov r9, r5\n mov r10, r6\n mov r11, r7\n"
+        "95: ldrh r4, [r0, #12]\n adds r4, #1\n ldrh r5, [r0, #2]\n movs r6, r0\n cmp r4, r5\n bne 96f\n"
+        " movs r0, #6\n ldrh r5, [r6, #14]\n cmp r5, #0\n bne 97f\n movs r0, #8\n ldr r5, [r6, #16]\n"
+        " ldr r7, [r6, #20]\n cmp r5, r7\n bne 97f\n"
+        /* A row done moves on; the code (0 or a failure's) is kept. */
+        "96: strh r4, [r6, #12]\n movs r0, #0\n"
+        "97: negs r0, r0\n mov r5, r10\n strb r0, [r5, #10]\n add sp, #8\n pop {r4, r5, r6, r7}\n mov r8, r4\n mov r9, r5\n mov r10, r6\n mov r11, r7\n"
         " pop {r4, r5, r6, r7, pc}\n"
         /* Subroutines: 47 writes the pixel r3 at r1 in the layout's bytes; 45 reads it from r5 into r3. */
         "47: lsrs r6, r3, #8\n mov r4, r11\n cmp r4, #3\n bne 1f\n lsrs r4, r3, #16\n strb r4, [r1]\n"
@@ -1030,7 +1108,7 @@ static int vandrel_next_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* a
     else if (d->row_ >= d->height)
         return VANDREL_DECODE_E_DONE;
     else
-        e = d->rows_(d, row, alpha);
+        e = vandrel_planes_row_(d, row, alpha);
     /* Operations cut by a replay's end are corrupt, not the stream cut short. */
     if (e == VANDREL_DECODE_E_CUT && d->resume_) e = VANDREL_DECODE_E_CORRUPT;
     d->status_ = (int8_t)e;
@@ -1038,10 +1116,16 @@ static int vandrel_next_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* a
     return e;
 }
 
+#if !VANDREL_THUMB1_
 int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) { return vandrel_next_row_(d, row, 0); }
+#endif
 
 #ifdef VANDREL_DECODE_PLANES
 int vandrel_decode_planes(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha) {
+#if VANDREL_THUMB1_
+    /* A stream the Thumb-1 code decodes has no planes. */
+    if (d && !d->rows_) return vandrel_decode_row(d, row);
+#endif
     return vandrel_next_row_(d, row, alpha);
 }
 #endif
