@@ -196,7 +196,7 @@ struct vandrel_decoder {
     size_t table_;       /* the offset of the colour table's first colour; 0 without one */
     uint32_t pixel_;     /* the previous pixel; the step loops find the steps right behind it */
     uint32_t steps_[48]; /* small steps [0, 16), steps by high nibble [16, 32) and low nibble [32, 48) */
-    /* On Thumb-1, the C decoder's rows where an open in C chose them, null for the code written for it:
+    /* The rows' decoder the open chose, called through on Thumb-1, where it may be code written for it:
      * the decoder a program never opens a stream for is left out of it by the linker. */
     int (*rows_)(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
     uint8_t buffer_[VANDREL_DECODE_BUFFER_SIZE];
@@ -421,17 +421,16 @@ static int vandrel_start_(struct vandrel_decoder* d, const uint8_t* h, size_t ha
 }
 
 /* Each row of every plane, then (after the last) the check that nothing follows, in C. On Thumb-1 a
- * stream in memory is opened and decoded by code written for it (below), which leaves `rows_` null; the
- * opens in C point it here, so that only a program that opens such a stream links the C decoder. */
+ * stream in memory is opened and decoded by code written for it (below); each open points `rows_` at
+ * its rows' decoder, so that a program links only those of the opens it calls. */
 static int vandrel_next_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
 #if defined(__GNUC__) && !defined(__clang__) && defined(__thumb__) && !defined(__thumb2__) && \
     !defined(VANDREL_DECODE_PLAIN_C)
 #define VANDREL_THUMB1_ 1
 static int vandrel_thumb1_open_(struct vandrel_decoder* d, const uint8_t* data, size_t size);
-#define VANDREL_C_ROWS_ vandrel_next_row_
+static int vandrel_thumb1_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
 #else
 #define VANDREL_THUMB1_ 0
-#define VANDREL_C_ROWS_ 0
 #endif
 
 #if !VANDREL_THUMB1_ || defined(VANDREL_DECODE_PLANES) || defined(VANDREL_DECODE_VERSION_1)
@@ -440,7 +439,7 @@ static int vandrel_open_(struct vandrel_decoder* d, const uint8_t* data, size_t 
     int e;
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = 0;
-    d->rows_ = VANDREL_C_ROWS_;
+    d->rows_ = vandrel_next_row_;
     d->at_ = d->limit_ = data ? size : 0;
     e = vandrel_start_(d, data, d->at_, d->at_, &start, data ? 0 : VANDREL_DECODE_E_ARGUMENT);
     /* No arithmetic on a null pointer: its decoder reads nothing. */
@@ -456,7 +455,8 @@ static int vandrel_open_(struct vandrel_decoder* d, const uint8_t* data, size_t 
 int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t size) {
 #if VANDREL_THUMB1_
     int e = vandrel_thumb1_open_(d, data, size);
-    /* The streams the Thumb-1 code leaves to C, where the program asks for them. */
+    if (d) d->rows_ = vandrel_thumb1_row_;
+        /* The streams the Thumb-1 code leaves to C, where the program asks for them. */
 #ifdef VANDREL_DECODE_PLANES
     if (e == VANDREL_DECODE_E_PLANES) e = vandrel_open_(d, data, size);
 #endif
@@ -478,7 +478,7 @@ int vandrel_decode_open_reader_at(struct vandrel_decoder* d,
     int e;
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
     d->read_ = read;
-    d->rows_ = VANDREL_C_ROWS_;
+    d->rows_ = vandrel_next_row_;
     d->context_ = context;
     d->next_ = d->end_ = d->buffer_;
     d->limit_ = (size_t)-1;
@@ -873,7 +873,6 @@ VANDREL_AT_(resume_, 40)
 VANDREL_AT_(table_, 44)
 VANDREL_AT_(pixel_, 48)
 VANDREL_AT_(steps_, 52)
-VANDREL_AT_(rows_, 244)
 
 /* A list of numbers as assembly text. */
 #define VANDREL_TEXT_(...) VANDREL_TEXT_OF_(__VA_ARGS__)
@@ -891,7 +890,7 @@ __attribute__((naked, noinline)) static int vandrel_thumb1_open_(struct vandrel_
         " movs r3, #1\n cmp r0, #0\n bne 1f\n negs r0, r3\n bx lr\n"
         "1: push {r4, r5, r6, r7, lr}\n movs r4, #0\n str r4, [r0, #0]\n str r4, [r0, #4]\n str r4, [r0, #8]\n"
         " str r4, [r0, #12]\n str r4, [r0, #24]\n str r4, [r0, #40]\n str r4, [r0, #44]\n str r4, [r0, #48]\n"
-        " movs r5, #244\n str r4, [r0, r5]\n str r1, [r0, #16]\n str r1, [r0, #20]\n"
+        " str r1, [r0, #16]\n str r1, [r0, #20]\n"
         /* Without data nothing is read (the flags of movs hold through the stores). */
         " cmp r1, #0\n bne 1f\n movs r2, #0\n1: str r2, [r0, #32]\n str r2, [r0, #36]\n beq 8f\n"
         " movs r3, #5\n cmp r2, #11\n blo 8f\n movs r3, #2\n adr r5, 7f\n movs r4, #3\n"
@@ -949,20 +948,20 @@ __attribute__((naked, noinline)) static int vandrel_thumb1_open_(struct vandrel_
         " lsls r7, r7, #28\n lsrs r7, r7, #26\n ldr r7, [r0, r7]\n adds r3, r3, r7\n" put(               \
             0) " adds r1, #" #bpp "\n adds r4, #1\n bne " label "b\n mov pc, r12\n"
 
-/* The next row: a stream an open in C chose C's rows for goes there (alpha null); else the checks the C
- * decoder makes around a row, then the row. Registers: r0 free, r1 out, r2 in (at the operation), r3
+/* The next row of a stream the open above opened: the checks the C decoder makes around a row, then
+ * the row. Registers: r0 free, r1 out, r2 in (at the operation), r3
  * the previous pixel, r4 the operation, r5 past its count, r6 its count, r7 out past its pixels, r8
  * where the stream's bytes (a replay's) stop, r9 the row's end, r10 the decoder, r11 bytes per pixel,
  * r12 where a step operation goes on (for rows written low byte first, through turning its pixels;
  * `mov pc` ignores bit 0, so adr's even address serves), lr a step or short run's first pixel; on the
  * stack the row and the stream. */
-__attribute__((naked, noinline)) int vandrel_decode_row(struct vandrel_decoder* d __attribute__((unused)),
-                                                        uint8_t* row __attribute__((unused))) {
+__attribute__((naked, noinline)) static int vandrel_thumb1_row_(struct vandrel_decoder* d __attribute__((unused)),
+                                                                uint8_t* row __attribute__((unused)),
+                                                                uint8_t* alpha __attribute__((unused))) {
     __asm__ volatile(
         ".syntax unified\n"
-        " movs r2, #1\n cmp r0, #0\n beq 9f\n movs r3, #244\n ldr r3, [r0, r3]\n cmp r3, #0\n beq 1f\n movs r2, #0\n"
-        " bx r3\n1: movs r3, #10\n ldrsb r2, [r0, r3]\n cmp r2, #0\n bne 8f\n cmp r1, #0\n beq 7f\n ldrh r2, [r0, #12]\n"
-        " ldrh r3, [r0, #2]\n cmp r2, r3\n blo 1f\n movs r2, #7\n9: negs r0, r2\n bx lr\n"
+        " movs r3, #10\n ldrsb r2, [r0, r3]\n cmp r2, #0\n bne 8f\n cmp r1, #0\n beq 7f\n ldrh r2, [r0, #12]\n"
+        " ldrh r3, [r0, #2]\n cmp r2, r3\n blo 1f\n movs r0, #7\n negs r0, r0\n bx lr\n"
         "7: subs r2, #1\n strb r2, [r0, #10]\n8: movs r0, r2\n bx lr\n"
         "1: push {r4, r5, r6, r7, lr}\n mov r4, r8\n mov r5, r9\n mov r6, r10\n mov r7, r11\n push {r4, r5, r6, r7}\n"
         " mov r10, r0\n ldr r2, [r0, #16]\n ldr r4, [r0, #20]\n mov r8, r4\n ldr r5, [r0, #32]\n subs r4, r4, r5\n"
@@ -1116,17 +1115,18 @@ static int vandrel_next_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* a
     return e;
 }
 
-#if !VANDREL_THUMB1_
-int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) { return vandrel_next_row_(d, row, 0); }
+/* On Thumb-1 through the rows' decoder the open chose, so that only the chosen ones are linked. */
+#if VANDREL_THUMB1_
+#define VANDREL_ROWS_(d, row, alpha) ((d) ? (d)->rows_((d), (row), (alpha)) : VANDREL_DECODE_E_ARGUMENT)
+#else
+#define VANDREL_ROWS_(d, row, alpha) vandrel_next_row_((d), (row), (alpha))
 #endif
+
+int vandrel_decode_row(struct vandrel_decoder* d, uint8_t* row) { return VANDREL_ROWS_(d, row, 0); }
 
 #ifdef VANDREL_DECODE_PLANES
 int vandrel_decode_planes(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha) {
-#if VANDREL_THUMB1_
-    /* A stream the Thumb-1 code decodes has no planes. */
-    if (d && !d->rows_) return vandrel_decode_row(d, row);
-#endif
-    return vandrel_next_row_(d, row, alpha);
+    return VANDREL_ROWS_(d, row, alpha);
 }
 #endif
 
