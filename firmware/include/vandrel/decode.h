@@ -949,12 +949,12 @@ __attribute__((naked, noinline)) static int vandrel_thumb1_open_(struct vandrel_
             0) " adds r1, #" #bpp "\n adds r4, #1\n bne " label "b\n mov pc, r12\n"
 
 /* The next row of a stream the open above opened: the checks the C decoder makes around a row, then
- * the row. Registers: r0 free, r1 out, r2 in (at the operation), r3
- * the previous pixel, r4 the operation, r5 past its count, r6 its count, r7 out past its pixels, r8
- * where the stream's bytes (a replay's) stop, r9 the row's end, r10 the decoder, r11 bytes per pixel,
- * r12 where a step operation goes on (for rows written low byte first, through turning its pixels;
- * `mov pc` ignores bit 0, so adr's even address serves), lr a step or short run's first pixel; on the
- * stack the row and the stream. */
+ * the row. Registers: r0 free, r1 out, r2 in (at the operation), r3 the previous pixel, r4 the
+ * operation, r5 past its count, r6 its count, r7 out past its pixels, r8 where the stream's bytes (a
+ * replay's) stop, r9 the row's end, r10 the decoder, r11 bytes per pixel, r12 where a step operation
+ * goes on (for rows written low byte first, through turning its pixels; `mov pc` ignores bit 0, so
+ * adr's even address serves), lr a step or short run's first pixel; on the stack the row and the
+ * stream. */
 __attribute__((naked, noinline)) static int vandrel_thumb1_row_(struct vandrel_decoder* d __attribute__((unused)),
                                                                 uint8_t* row __attribute__((unused)),
                                                                 uint8_t* alpha __attribute__((unused))) {
