@@ -241,13 +241,25 @@ extern "C" {
 /* A reader's buffer holds an operation's leading bytes. */
 typedef char vandrel_buffer_holds_an_operation_[VANDREL_DECODE_BUFFER_SIZE >= 4 ? 1 : -1];
 
+/* On Thumb-1 a stream's header is read, and a stream in memory decoded, by code written for it (below);
+ * the header is read in C elsewhere, and there for the streams that code leaves to C. */
+#if defined(__GNUC__) && !defined(__clang__) && defined(__thumb__) && !defined(__thumb2__) && \
+    !defined(VANDREL_DECODE_PLAIN_C)
+#define VANDREL_THUMB1_ 1
+#else
+#define VANDREL_THUMB1_ 0
+#endif
+#if !VANDREL_THUMB1_ || defined(VANDREL_DECODE_PLANES) || defined(VANDREL_DECODE_VERSION_1)
+#define VANDREL_C_HEADER_ 1
+#else
+#define VANDREL_C_HEADER_ 0
+#endif
+
 /* The small steps as step bytes fffgggll of each channel's step plus one, and what the three kinds of
  * step table take from their bytes' channels: small steps 1, 1, 1, steps 4, 4, 2, nibbles nothing. */
 #define VANDREL_SMALL_STEPS_ \
     0x25, 0x21, 0x29, 0x26, 0x24, 0x05, 0x45, 0x49, 0x01, 0x2A, 0x20, 0x09, 0x41, 0x28, 0x22, 0x46
 #define VANDREL_STEP_BIAS_ 0x25, 0x92, 0
-static const uint8_t vandrel_small_steps_[16] = {VANDREL_SMALL_STEPS_};
-static const uint8_t vandrel_step_bias_[3] = {VANDREL_STEP_BIAS_};
 
 /* Makes at least `want` bytes available at next_ (fewer only at the end of the stream) and answers how
  * many there are. A reader's buffer keeps the bytes it still holds and is filled up behind them. */
@@ -335,6 +347,9 @@ static int vandrel_copy_in_(struct vandrel_decoder* d, uint8_t* out, size_t coun
     return VANDREL_DECODE_OK;
 }
 
+#if VANDREL_C_HEADER_
+static const uint8_t vandrel_small_steps_[16] = {VANDREL_SMALL_STEPS_};
+static const uint8_t vandrel_step_bias_[3] = {VANDREL_STEP_BIAS_};
 static const uint8_t vandrel_layout_bytes_[VANDREL_LAYOUT_COUNT] = {VANDREL_LAYOUT_BYTES_PER_PIXEL};
 
 /* A step byte fffgggll as a number added to a pixel's: each channel's change times its unit u. */
@@ -419,21 +434,28 @@ static int vandrel_start_(struct vandrel_decoder* d, const uint8_t* h, size_t ha
     d->status_ = (int8_t)e;
     return e;
 }
-
-/* Each row of every plane, then (after the last) the check that nothing follows, in C. On Thumb-1 a
- * stream in memory is opened and decoded by code written for it (below); each open points `rows_` at
- * its rows' decoder, so that a program links only those of the opens it calls. */
-static int vandrel_next_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
-#if defined(__GNUC__) && !defined(__clang__) && defined(__thumb__) && !defined(__thumb2__) && \
-    !defined(VANDREL_DECODE_PLAIN_C)
-#define VANDREL_THUMB1_ 1
-static int vandrel_thumb1_open_(struct vandrel_decoder* d, const uint8_t* data, size_t size);
-static int vandrel_thumb1_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
-#else
-#define VANDREL_THUMB1_ 0
 #endif
 
-#if !VANDREL_THUMB1_ || defined(VANDREL_DECODE_PLANES) || defined(VANDREL_DECODE_VERSION_1)
+/* Each row of every plane, then (after the last) the check that nothing follows, in C. Each open points
+ * `rows_` at its rows' decoder, so that a program links only those of the opens it calls. */
+static int vandrel_next_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
+#if VANDREL_THUMB1_
+static int vandrel_thumb1_open_(struct vandrel_decoder* d, const uint8_t* data, size_t have, size_t limit);
+static int vandrel_thumb1_row_(struct vandrel_decoder* d, uint8_t* row, uint8_t* alpha);
+/* The codes the Thumb-1 open answers for the streams the C open takes over, where the program reads them. */
+#ifdef VANDREL_DECODE_PLANES
+#define VANDREL_TO_C_PLANES_(e) ((e) == VANDREL_DECODE_E_PLANES)
+#else
+#define VANDREL_TO_C_PLANES_(e) 0
+#endif
+#ifdef VANDREL_DECODE_VERSION_1
+#define VANDREL_TO_C_(e) (VANDREL_TO_C_PLANES_(e) || (e) == VANDREL_DECODE_E_VERSION_1)
+#else
+#define VANDREL_TO_C_(e) VANDREL_TO_C_PLANES_(e)
+#endif
+#endif
+
+#if VANDREL_C_HEADER_
 static int vandrel_open_(struct vandrel_decoder* d, const uint8_t* data, size_t size) {
     size_t start = 0;
     int e;
@@ -454,14 +476,10 @@ static int vandrel_open_(struct vandrel_decoder* d, const uint8_t* data, size_t 
 
 int vandrel_decode_open(struct vandrel_decoder* d, const uint8_t* data, size_t size) {
 #if VANDREL_THUMB1_
-    int e = vandrel_thumb1_open_(d, data, size);
+    int e = vandrel_thumb1_open_(d, data, size, size);
     if (d) d->rows_ = vandrel_thumb1_row_;
-        /* The streams the Thumb-1 code leaves to C, where the program asks for them. */
-#ifdef VANDREL_DECODE_PLANES
-    if (e == VANDREL_DECODE_E_PLANES) e = vandrel_open_(d, data, size);
-#endif
-#ifdef VANDREL_DECODE_VERSION_1
-    if (e == VANDREL_DECODE_E_VERSION_1) e = vandrel_open_(d, data, size);
+#if VANDREL_C_HEADER_
+    if (VANDREL_TO_C_(e)) e = vandrel_open_(d, data, size);
 #endif
     return e;
 #else
@@ -477,19 +495,31 @@ int vandrel_decode_open_reader_at(struct vandrel_decoder* d,
     size_t have = 0, got = 1, start = 0;
     int e;
     if (!d) return VANDREL_DECODE_E_ARGUMENT;
-    d->read_ = read;
-    d->rows_ = vandrel_next_row_;
-    d->context_ = context;
-    d->next_ = d->end_ = d->buffer_;
-    d->limit_ = (size_t)-1;
     while (read && have < sizeof h && got != 0) {
         got = read(context, have, h + have, sizeof h - have);
         if (got > sizeof h - have) got = 0;
         have += got;
     }
+#if VANDREL_THUMB1_
+    /* Its places in the stream are set below. */
+    e = vandrel_thumb1_open_(d, read ? h : 0, have, (size_t)-1);
+    if (e == 0) start = (size_t)(d->next_ - h);
+#if VANDREL_C_HEADER_
+    if (VANDREL_TO_C_(e)) e = vandrel_start_(d, h, have, (size_t)-1, &start, 0);
+#endif
+#else
     e = vandrel_start_(d, h, have, (size_t)-1, &start, read ? 0 : VANDREL_DECODE_E_ARGUMENT);
+#endif
     /* A colour table cut short is found here, as in memory, by its last byte. */
-    if (e == 0 && d->table_ != 0 && read(context, start - 1, h, 1) != 1) e = d->status_ = VANDREL_DECODE_E_CUT;
+    if (e == 0 && d->table_ != 0 && read(context, start - 1, h, 1) != 1) {
+        e = d->status_ = VANDREL_DECODE_E_CUT;
+        d->width = d->height = 0;
+    }
+    d->read_ = read;
+    d->rows_ = vandrel_next_row_;
+    d->context_ = context;
+    d->next_ = d->end_ = d->buffer_;
+    d->limit_ = (size_t)-1;
     d->at_ = start;
     return e;
 }
@@ -878,16 +908,19 @@ VANDREL_AT_(steps_, 52)
 #define VANDREL_TEXT_(...) VANDREL_TEXT_OF_(__VA_ARGS__)
 #define VANDREL_TEXT_OF_(...) #__VA_ARGS__
 
-/* Opens a stream in memory as the C open does, field for field and code for code, where a palette, an
- * alpha plane and version 1 answer their codes (the C open takes them over where the program reads
- * them). Each step is its step byte's change less its kind's bias, a change being each channel's step
- * at the channel's lowest bit (shifted by r5, r6, r7), which the subroutine at 5 works out. */
+/* Opens a stream in memory as the C open does, field for field and code for code: its header is the
+ * `have` bytes at `data`, and its rows must start by `limit`. A palette, an alpha plane and version 1
+ * answer their codes (the C open takes them over where the program reads them). The reader's open
+ * reads its header here too, then sets its own places in the stream. Each step is its step byte's change less its
+ * kind's bias, a change being each channel's step at the channel's lowest bit (shifted by r5, r6, r7), which the
+ * subroutine at 5 works out. */
 __attribute__((naked, noinline)) static int vandrel_thumb1_open_(struct vandrel_decoder* d __attribute__((unused)),
                                                                  const uint8_t* data __attribute__((unused)),
-                                                                 size_t size __attribute__((unused))) {
+                                                                 size_t have __attribute__((unused)),
+                                                                 size_t limit __attribute__((unused))) {
     __asm__ volatile(
         ".syntax unified\n"
-        " movs r3, #1\n cmp r0, #0\n bne 1f\n negs r0, r3\n bx lr\n"
+        " mov r12, r3\n movs r3, #1\n cmp r0, #0\n bne 1f\n negs r0, r3\n bx lr\n"
         "1: push {r4, r5, r6, r7, lr}\n movs r4, #0\n str r4, [r0, #0]\n str r4, [r0, #4]\n str r4, [r0, #8]\n"
         " str r4, [r0, #12]\n str r4, [r0, #24]\n str r4, [r0, #40]\n str r4, [r0, #44]\n str r4, [r0, #48]\n"
         " str r1, [r0, #16]\n str r1, [r0, #20]\n"
@@ -907,7 +940,7 @@ __attribute__((naked, noinline)) static int vandrel_thumb1_open_(struct vandrel_
         " movs r3, #10\n movs r4, #6\n tst r6, r4\n bne 8f\n movs r4, #11\n lsls r6, r6, #29\n bcc 2f\n"
         " movs r3, #5\n cmp r2, #11\n bls 8f\n ldrb r6, [r1, #11]\n strb r6, [r0, #11]\n movs r4, #12\n"
         " str r4, [r0, #44]\n adds r6, #1\n muls r6, r7\n adds r4, r4, r6\n"
-        "2: movs r3, #5\n cmp r4, r2\n bhi 8f\n adds r4, r1, r4\n str r4, [r0, #16]\n adds r4, r1, r2\n"
+        "2: mov r6, r12\n movs r3, #5\n cmp r4, r6\n bhi 8f\n adds r4, r1, r4\n str r4, [r0, #16]\n adds r4, r1, r2\n"
         " str r4, [r0, #20]\n"
         /* The channels' shifts: 16, 8, 0; 11, 5, 0 for two bytes; two more for rgb666-high. */
         " movs r3, #16\n movs r6, #8\n cmp r7, #3\n beq 2f\n movs r3, #11\n movs r6, #5\n2: movs r7, #0\n"
