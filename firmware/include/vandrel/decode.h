@@ -347,6 +347,14 @@ static int vandrel_copy_in_(struct vandrel_decoder* d, uint8_t* out, size_t coun
     return VANDREL_DECODE_OK;
 }
 
+/* Ends an open with code `e`: a failed decoder has no sides to size a row by, and answers `e` from
+ * then on. */
+static int vandrel_opened_(struct vandrel_decoder* d, int e) {
+    if (e != 0) d->width = d->height = 0;
+    d->status_ = (int8_t)e;
+    return e;
+}
+
 #if VANDREL_C_HEADER_
 static const uint8_t vandrel_small_steps_[16] = {VANDREL_SMALL_STEPS_};
 static const uint8_t vandrel_step_bias_[3] = {VANDREL_STEP_BIAS_};
@@ -430,9 +438,7 @@ static int vandrel_start_(struct vandrel_decoder* d, const uint8_t* h, size_t ha
     d->pixel_ = 0;
     if (e == 0) e = vandrel_header_(d, h, have, start);
     if (e == 0 && *start > size) e = VANDREL_DECODE_E_CUT;
-    if (e != 0) d->width = d->height = 0;
-    d->status_ = (int8_t)e;
-    return e;
+    return vandrel_opened_(d, e);
 }
 #endif
 
@@ -511,10 +517,7 @@ int vandrel_decode_open_reader_at(struct vandrel_decoder* d,
     e = vandrel_start_(d, h, have, (size_t)-1, &start, read ? 0 : VANDREL_DECODE_E_ARGUMENT);
 #endif
     /* A colour table cut short is found here, as in memory, by its last byte. */
-    if (e == 0 && d->table_ != 0 && read(context, start - 1, h, 1) != 1) {
-        e = d->status_ = VANDREL_DECODE_E_CUT;
-        d->width = d->height = 0;
-    }
+    if (e == 0 && d->table_ != 0 && read(context, start - 1, h, 1) != 1) e = vandrel_opened_(d, VANDREL_DECODE_E_CUT);
     d->read_ = read;
     d->rows_ = vandrel_next_row_;
     d->context_ = context;
