@@ -40,11 +40,13 @@ struct Decoded {
     int openCode = 0;
     int lastCode = 0;
     Bytes pixels;
+    bool sides = false;  // whether the open left a width or a height
 };
 
 Decoded DecodeRows(vandrel_decoder& d, int openCode) {
     Decoded result;
     result.openCode = openCode;
+    result.sides = d.width != 0 || d.height != 0;
     if (openCode != 0) return result;
     const std::size_t rowBytes = std::size_t{d.width} * d.bytes_per_pixel;
     Bytes row(rowBytes + kGuard, 0xA5);
@@ -221,6 +223,10 @@ TEST(Decode, answers_a_code_for_what_it_cannot_show) {
         const Decoded read = DecodeRows(d, vandrel_decode_open_reader_at(&d, ReadSome, &feed));
         EXPECT_EQ(read.openCode, decoded.openCode);
         EXPECT_EQ(read.lastCode, decoded.lastCode);
+        // A failed open leaves no sides to size a row by.
+        if (c.openCode != 0) {
+            EXPECT_FALSE(decoded.sides || read.sides);
+        }
         EXPECT_STRNE(vandrel_decode_error(c.openCode != 0 ? c.openCode : c.rowCode), vandrel_decode_error(0));
     }
 }
