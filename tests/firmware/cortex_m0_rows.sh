@@ -2,8 +2,8 @@
 # Runs the decoder as built for a Cortex-M0 under qemu-arm, with its hand-written Thumb-1 open and row
 # decoder and as plain C, on every compressed stream of the fuzz corpus, whole and cut at every length up
 # to 64 bytes and at fifty places beyond, whole once more with palettes and version 1 read too, and one
-# with each header byte changed: both must open alike and write the same rows and codes. The plain C decoder is the one the fuzzer and the
-# host's tests check, so this holds the Thumb-1 code to it.
+# with each header byte changed: both must open alike and write the same rows and codes. The plain C
+# decoder is the one the fuzzer and the host's tests check, so this holds the Thumb-1 code to it.
 # Usage: cortex_m0_rows.sh INCLUDE_DIR HARNESS_C STREAM_DIR WORK_DIR (exit 77 where a tool is missing)
 set -euo pipefail
 include=$1 harness=$2 streams=$3 work=$4
