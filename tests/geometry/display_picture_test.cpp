@@ -92,6 +92,26 @@ TEST(Scaling, smooth_gives_the_hand_worked_greys) { ExpectScaledGreys(kSmoothCas
 
 TEST(Scaling, nearest_repeats_source_pixels) { ExpectScaledGreys(kNearestCases, MakeNearestScaled); }
 
+// Where the plan shows no pixel or the source has none, both scalers answer nothing rather than a
+// picture whose scale divides by zero.
+TEST(Scaling, nothing_to_show_gives_no_picture) {
+    const GreyPicture two(2, {0, 255}), none(1, {});
+    const struct {
+        const char* name;
+        const Picture& source;
+        FitPlan plan;
+    } cases[] = {
+        {"no_width", two, {0, 1, 0, 1, 0, 0}},
+        {"no_height", two, {2, 0, 2, 0, 0, 0}},
+        {"cut_away", two, {2, 1, 2, 1, -2, 0}},
+        {"empty_source", none, {2, 1, 2, 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MakeSmoothScaled(c.source, c.plan), nullptr) << c.name;
+        EXPECT_EQ(MakeNearestScaled(c.source, c.plan), nullptr) << c.name;
+    }
+}
+
 TEST(Scaling, every_grey_survives_an_unchanged_axis) {
     Greys ramp;
     for (int grey = 0; grey < 256; ++grey) ramp.push_back(grey);
